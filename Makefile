@@ -1,0 +1,52 @@
+# The two commands of the README are `make run` and `make test`; both install what is missing first.
+BUILD      ?= build
+JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+WERROR     ?= OFF
+SANITIZE   ?= 0
+BUILD_TYPE ?= RelWithDebInfo
+FUZZ_SECONDS ?= 60
+
+ifeq ($(SANITIZE),1)
+  BUILD := $(BUILD)-asan
+  SANITIZE_FLAG := -DSANITIZE=ON
+else
+  SANITIZE_FLAG := -DSANITIZE=OFF
+endif
+
+EDITOR := $(BUILD)/bin/solmerica-editor
+
+.PHONY: deps configure build run test bench fuzz package clean
+
+deps:
+	@scripts/install-deps
+
+configure: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DWERROR=$(WERROR) $(SANITIZE_FLAG) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@if [ ! -x $(EDITOR) ]; then echo "The editor is not built yet."; exit 1; fi
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+	  echo "No display found: start the editor under a virtual one with  xvfb-run -a $(EDITOR)"; exit 1; fi
+	@$(EDITOR)
+
+test: build
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+bench: deps
+	@cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_BENCHMARKS=ON -DBUILD_TESTS=OFF >/dev/null
+	@cmake --build $(BUILD)-bench -j $(JOBS)
+	@for b in $(BUILD)-bench/bin/bench_*; do [ -x "$$b" ] && QT_QPA_PLATFORM=offscreen "$$b"; done; true
+
+fuzz: deps
+	@CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_FUZZERS=ON -DBUILD_TESTS=OFF >/dev/null
+	@cmake --build $(BUILD)-fuzz -j $(JOBS)
+	@for f in $(BUILD)-fuzz/bin/fuzz_*; do [ -x "$$f" ] && "$$f" -max_total_time=$(FUZZ_SECONDS) fuzz/corpus/$$(basename $$f); done; true
+
+package: build
+	@cd $(BUILD) && cpack -G TGZ
+
+clean:
+	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-bench $(BUILD)-fuzz

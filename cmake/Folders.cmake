@@ -1,0 +1,22 @@
+# Every source folder is one target whose sources are the folder's files, so adding a file needs
+# no edit of the build. A folder without sources yet produces no target.
+function(folder_sources out dir)
+  file(GLOB _src CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h ${dir}/*.qrc)
+  set(${out} ${_src} PARENT_SCOPE)
+endfunction()
+
+# A GoogleTest program from the .cpp files of a tests/ folder, registered test by test with ctest.
+function(add_folder_test name dir)
+  file(GLOB _src CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+  if(NOT _src)
+    return()
+  endif()
+  add_executable(${name} ${_src})
+  target_link_libraries(${name} PRIVATE project_warnings GTest::gtest GTest::gmock ${ARGN})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    DISCOVERY_TIMEOUT 60
+    DISCOVERY_MODE PRE_TEST)
+endfunction()
