@@ -1,0 +1,22 @@
+#pragma once
+
+#include <array>
+
+#include "savedata/FieldView.h"
+#include "savedata/SaveFile.h"
+
+namespace savedata {
+
+// Moves values between the current slot of `save` and the window. Offsets are relative to the slot.
+void LoadField(SaveFile& save, FieldView& view, int offset, int width);   // an unlisted offset does nothing
+void StoreField(SaveFile& save, FieldView& view, int offset, int width);  // an unlisted offset changes nothing
+void WalkCommonFields(SaveFile& save, FieldView& view, Direction dir);
+void WalkCompanionFields(SaveFile& save, FieldView& view, Direction dir);
+void TransferSkillMastery(SaveFile& save, FieldView& view, Direction dir);
+void TransferCompanionSpells(SaveFile& save, FieldView& view, Direction dir);
+
+bool IsMasterySkill(int skillIndex);
+inline constexpr std::array<int, 12> kMasterySkills{0, 1, 4, 5, 6, 11, 12, 13, 14, 15, 16, 18};
+inline constexpr int kMasteryTableOffset = 550;
+
+}  // namespace savedata

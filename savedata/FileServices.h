@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace savedata {
+
+// The steps of a file transfer, as named in FileError and chosen by the fault-injecting services.
+enum class FileStep { Size, Open, Read, Write, Flush, Close };
+std::string_view FileStepName(FileStep step);  // "size", "open", "read", "write", "fsync", "close"
+
+// An input/output failure at one step of a transfer. what() is "<step>: <the system's text>".
+class FileError : public std::runtime_error {
+public:
+    FileError(FileStep step, int errorNumber);             // text from the system (strerror)
+    FileError(FileStep step, std::string_view text);       // a failure without an errno (short read, ...)
+    FileStep Step() const noexcept { return step_; }
+    int ErrorNumber() const noexcept { return errorNumber_; }  // 0 for a failure without an errno
+
+private:
+    FileStep step_;
+    int errorNumber_;
+};
+
+using FileHandle = int;
+
+// Outcome of one positioned read or write: bytes moved, or the errno of the failure (0 on success).
+struct IoResult {
+    std::size_t count = 0;
+    int error = 0;
+};
+
+// An opened file: its handle and its length at the moment of opening.
+struct OpenedFile {
+    FileHandle handle = -1;
+    std::uint64_t size = 0;
+};
+
+// The operating system's file services as the save file uses them. Each call is one system call's
+// worth of work and reports errno values instead of throwing; SaveFile decides what is an error.
+class FileServices {
+public:
+    virtual ~FileServices() = default;
+    // Size of a regular file by a directory look-up, opening nothing; nullopt for a missing path, a
+    // directory, a FIFO or any other non-regular file. Never blocks.
+    virtual std::optional<std::uint64_t> RegularFileSize(const std::filesystem::path& path) = 0;
+    // Opens an existing file for reading and writing; never creates or truncates. Returns 0 or an errno.
+    virtual int OpenExisting(const std::filesystem::path& path, OpenedFile& file) = 0;
+    virtual IoResult ReadAt(FileHandle handle, std::span<std::uint8_t> bytes, std::uint64_t offset) = 0;
+    virtual IoResult WriteAt(FileHandle handle, std::span<const std::uint8_t> bytes, std::uint64_t offset) = 0;
+    virtual int Flush(FileHandle handle) = 0;  // fsync; 0 or an errno
+    virtual int Close(FileHandle handle) = 0;  // 0 or an errno; the handle is gone either way
+};
+
+FileServices& PosixFileServices();  // the real one
+
+}  // namespace savedata

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+
+#include "savedata/FileServices.h"
+
+namespace savedata {
+
+inline constexpr std::size_t kSlotSize = 2560, kSlotCount = 3, kImageSize = 7680, kImageOffset = 256,
+                             kMinFileSize = 8192;
+inline constexpr std::array<std::uint8_t, 5> kSlotSignature{0x54, 0x61, 0x6C, 0x65, 0xB0};
+inline constexpr std::size_t kSlotIndexOffset = 5;
+inline constexpr std::size_t kChecksumOffset = 2394;  // bytes 0..2393 and this one sum to a multiple of 256
+
+// Pure helpers over one slot's bytes.
+bool HasSlotSignature(std::span<const std::uint8_t, kSlotSize> slot);
+std::uint8_t SlotChecksum(std::span<const std::uint8_t, kSlotSize> slot);  // the byte that completes the sum
+
+struct SlotScanResult {
+    std::array<bool, 3> valid{};
+    int current = 0;  // 1..3, 0 = none
+};
+
+// The loaded save file: the in-memory copy of its three slots, the current slot and the file's path.
+class SaveFile {
+public:
+    explicit SaveFile(FileServices& files = PosixFileServices());
+
+    std::array<std::uint8_t, kImageSize> SaveImage{};
+    std::int32_t SlotBase = 0;             // 0, 2560 or 5120
+    std::filesystem::path SaveFileName;    // empty: no file loaded
+
+    std::uint32_t GetSaveFileSize() const;  // 0 for a missing path, a directory, a FIFO, any non-regular file
+    void ReadSaveImage();                   // throws FileError; SaveImage is untouched when it fails
+    int ScanSaveSlots(SlotScanResult* result = nullptr);  // 1 or 0; sets SlotBase to the first valid slot
+    void SealSlot();
+    void WriteCurrentSlot();  // throws FileError
+    std::span<std::uint8_t, kSlotSize> CurrentSlot();  // throws std::logic_error for a SlotBase not 0/2560/5120
+    std::span<const std::uint8_t, kSlotSize> CurrentSlot() const;
+    int CurrentSlotNumber() const;  // 1..3
+
+private:
+    FileServices* files_;
+};
+
+}  // namespace savedata

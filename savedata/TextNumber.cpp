@@ -1,0 +1,58 @@
+#include "savedata/TextNumber.h"
+
+#include <cstdint>
+#include <limits>
+
+namespace savedata {
+
+namespace {
+
+int DigitValue(char c, int base) {
+    int d = -1;
+    if (c >= '0' && c <= '9') d = c - '0';
+    else if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
+    else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
+    return d;
+}
+
+}  // namespace
+
+std::int32_t StrToIntDef0(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;  // only blanks lead; trailing ones make the text invalid
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    int base = 10;
+    if (i < text.size() && text[i] == '$') {
+        base = 16;
+        ++i;
+    } else if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+        base = 16;
+        i += 2;
+    }
+    if (i == text.size()) return 0;  // no digits at all
+
+    // The magnitude may reach 2^31 only for a negative number; anything beyond is out of range.
+    const std::uint64_t limit = static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()) + (negative ? 1 : 0);
+    std::uint64_t magnitude = 0;
+    for (; i < text.size(); ++i) {
+        const int d = DigitValue(text[i], base);
+        if (d < 0) return 0;
+        magnitude = magnitude * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(d);
+        if (magnitude > limit) return 0;
+    }
+    const auto value = static_cast<std::int64_t>(magnitude);
+    return static_cast<std::int32_t>(negative ? -value : value);
+}
+
+std::uint32_t TextToValue(std::string_view text) {
+    const std::int32_t n = StrToIntDef0(text);
+    return n < 0 ? 0u : static_cast<std::uint32_t>(n);
+}
+
+std::string ValueToText(std::uint32_t value) { return std::to_string(value); }
+
+}  // namespace savedata
