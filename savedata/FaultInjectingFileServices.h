@@ -1,0 +1,47 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+#include "savedata/FileServices.h"
+
+namespace savedata {
+
+// File services for tests: passes every call to real services, except that a chosen step fails with
+// a chosen errno, and reads and writes can be cut short. Test I/O failures through this, never through
+// file permissions (tests run as root).
+class FaultInjectingFileServices final : public FileServices {
+public:
+    explicit FaultInjectingFileServices(FileServices& real = PosixFileServices());
+
+    // After `skip` further calls of `step` have gone through, the next `times` calls fail with `error`
+    // (times < 0: every call from then on). A failing Close still releases the handle.
+    void FailAt(FileStep step, int error, int skip = 0, int times = 1);
+    // Every read and write moves at most `maxBytes` bytes (0: no limit).
+    void LimitTransfer(std::size_t maxBytes) { maxTransfer_ = maxBytes; }
+    int Calls(FileStep step) const { return calls_[Index(step)]; }
+
+    std::optional<std::uint64_t> RegularFileSize(const std::filesystem::path& path) override;
+    int OpenExisting(const std::filesystem::path& path, OpenedFile& file) override;
+    IoResult ReadAt(FileHandle handle, std::span<std::uint8_t> bytes, std::uint64_t offset) override;
+    IoResult WriteAt(FileHandle handle, std::span<const std::uint8_t> bytes, std::uint64_t offset) override;
+    int Flush(FileHandle handle) override;
+    int Close(FileHandle handle) override;
+
+private:
+    struct Fault {
+        int error = 0;
+        int skip = 0;
+        int times = 0;
+    };
+    static constexpr std::size_t kSteps = 6;
+    static std::size_t Index(FileStep step) { return static_cast<std::size_t>(step); }
+    int Injected(FileStep step);  // counts the call; the errno to fail with, or 0
+
+    FileServices& real_;
+    std::array<Fault, kSteps> faults_{};
+    std::array<int, kSteps> calls_{};
+    std::size_t maxTransfer_ = 0;
+};
+
+}  // namespace savedata

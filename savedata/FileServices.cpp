@@ -1,0 +1,31 @@
+#include "savedata/FileServices.h"
+
+#include <array>
+#include <system_error>
+
+namespace savedata {
+
+namespace {
+
+constexpr std::array<std::string_view, 6> kStepNames{"size", "open", "read", "write", "fsync", "close"};
+
+std::string Describe(FileStep step, std::string_view text) {
+    std::string message(FileStepName(step));
+    message += ": ";
+    message += text;
+    return message;
+}
+
+}  // namespace
+
+std::string_view FileStepName(FileStep step) { return kStepNames.at(static_cast<std::size_t>(step)); }
+
+FileError::FileError(FileStep step, int errorNumber)
+    : std::runtime_error(Describe(step, std::generic_category().message(errorNumber))),
+      step_(step),
+      errorNumber_(errorNumber) {}
+
+FileError::FileError(FileStep step, std::string_view text)
+    : std::runtime_error(Describe(step, text)), step_(step), errorNumber_(0) {}
+
+}  // namespace savedata

@@ -1,0 +1,133 @@
+#include "savedata/SaveFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <numeric>
+#include <stdexcept>
+
+namespace savedata {
+
+namespace {
+
+// An open save file that is closed on every path. Close() reports a failed close; the destructor
+// (reached only when a step before it has already failed) closes quietly, since that step's error
+// is the one the user needs to see.
+class OpenFile {
+public:
+    OpenFile(FileServices& files, const std::filesystem::path& path) : files_(files) {
+        if (const int error = files_.OpenExisting(path, file_); error != 0) throw FileError(FileStep::Open, error);
+        open_ = true;
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    ~OpenFile() {
+        if (open_) files_.Close(file_.handle);
+    }
+
+    FileHandle Handle() const { return file_.handle; }
+    std::uint64_t Size() const { return file_.size; }
+
+    void Close() {
+        open_ = false;
+        if (const int error = files_.Close(file_.handle); error != 0) throw FileError(FileStep::Close, error);
+    }
+
+private:
+    FileServices& files_;
+    OpenedFile file_;
+    bool open_ = false;
+};
+
+constexpr std::array<std::int32_t, kSlotCount> kSlotBases{0, kSlotSize, 2 * kSlotSize};
+
+}  // namespace
+
+bool HasSlotSignature(std::span<const std::uint8_t, kSlotSize> slot) {
+    return std::equal(kSlotSignature.begin(), kSlotSignature.end(), slot.begin());
+}
+
+std::uint8_t SlotChecksum(std::span<const std::uint8_t, kSlotSize> slot) {
+    const std::uint32_t sum = std::accumulate(slot.begin(), slot.begin() + kChecksumOffset, std::uint32_t{0});
+    return static_cast<std::uint8_t>(0u - sum);
+}
+
+SaveFile::SaveFile(FileServices& files) : files_(&files) {}
+
+std::uint32_t SaveFile::GetSaveFileSize() const {
+    const auto size = files_->RegularFileSize(SaveFileName);
+    // Like the directory search it stands for, only the low 32 bits of the size count.
+    return size ? static_cast<std::uint32_t>(*size) : 0u;
+}
+
+void SaveFile::ReadSaveImage() {
+    OpenFile file(*files_, SaveFileName);
+    // Read into a scratch copy so that a failure leaves the slots of the file loaded before intact.
+    std::array<std::uint8_t, kImageSize> image{};
+    IoResult result;
+    do {
+        result = files_->ReadAt(file.Handle(), image, kImageOffset);
+    } while (result.error == EINTR);
+    if (result.error != 0) throw FileError(FileStep::Read, result.error);
+    if (result.count != kImageSize) throw FileError(FileStep::Read, "the file ends before its third save slot");
+    file.Close();
+    SaveImage = image;
+}
+
+int SaveFile::ScanSaveSlots(SlotScanResult* result) {
+    SlotScanResult scan;
+    for (std::size_t n = 0; n < kSlotCount; ++n) {
+        scan.valid[n] = HasSlotSignature(std::span<const std::uint8_t, kSlotSize>(SaveImage.data() + kSlotBases[n], kSlotSize));
+    }
+    const auto first = std::find(scan.valid.begin(), scan.valid.end(), true);
+    if (first != scan.valid.end()) {
+        const auto n = static_cast<std::size_t>(first - scan.valid.begin());
+        SlotBase = kSlotBases[n];
+        scan.current = static_cast<int>(n) + 1;
+    }
+    if (result != nullptr) *result = scan;
+    return scan.current != 0 ? 1 : 0;
+}
+
+void SaveFile::SealSlot() {
+    const auto slot = CurrentSlot();
+    slot[kSlotIndexOffset] = static_cast<std::uint8_t>(CurrentSlotNumber() - 1);
+    slot[kChecksumOffset] = SlotChecksum(slot);
+}
+
+void SaveFile::WriteCurrentSlot() {
+    const std::span<const std::uint8_t, kSlotSize> slot = CurrentSlot();
+    const std::uint64_t position = kImageOffset + static_cast<std::uint64_t>(SlotBase);
+    OpenFile file(*files_, SaveFileName);
+    // A write past the end would lengthen a file that another program has cut short since it was read.
+    if (file.Size() < position + kSlotSize) {
+        throw FileError(FileStep::Write, "the file is shorter than when it was read; nothing was written");
+    }
+    std::size_t done = 0;
+    while (done < kSlotSize) {
+        const IoResult result = files_->WriteAt(file.Handle(), slot.subspan(done), position + done);
+        if (result.error == EINTR) continue;
+        if (result.error != 0) throw FileError(FileStep::Write, result.error);
+        if (result.count == 0) throw FileError(FileStep::Write, EIO);  // no progress: never spin
+        done += std::min(result.count, kSlotSize - done);
+    }
+    if (const int error = files_->Flush(file.Handle()); error != 0) throw FileError(FileStep::Flush, error);
+    file.Close();
+}
+
+std::span<std::uint8_t, kSlotSize> SaveFile::CurrentSlot() {
+    CurrentSlotNumber();  // validates SlotBase
+    return std::span<std::uint8_t, kSlotSize>(SaveImage.data() + SlotBase, kSlotSize);
+}
+
+std::span<const std::uint8_t, kSlotSize> SaveFile::CurrentSlot() const {
+    CurrentSlotNumber();
+    return std::span<const std::uint8_t, kSlotSize>(SaveImage.data() + SlotBase, kSlotSize);
+}
+
+int SaveFile::CurrentSlotNumber() const {
+    const auto it = std::find(kSlotBases.begin(), kSlotBases.end(), SlotBase);
+    if (it == kSlotBases.end()) throw std::logic_error("SlotBase is not the start of a save slot");
+    return static_cast<int>(it - kSlotBases.begin()) + 1;
+}
+
+}  // namespace savedata
