@@ -2,18 +2,21 @@
 
 namespace savedata {
 
+namespace {
+
+// Spell list by cmbChara index; the characters after "アーチェ" have none.
+constexpr std::array<std::span<const std::string_view>, 4> kSpellLists{{{}, SpellList1, SpellList2, SpellList3}};
+
+}  // namespace
+
 std::string_view ItemName(int code) {
     if (code < 0 || code >= static_cast<int>(ItemNames.size())) return ItemNames[0];
     return ItemNames[static_cast<std::size_t>(code)];
 }
 
 std::span<const std::string_view> SpellList(int charaIndex) {
-    switch (charaIndex) {
-        case 1: return SpellList1;
-        case 2: return SpellList2;
-        case 3: return SpellList3;
-        default: return {};
-    }
+    if (charaIndex < 0 || charaIndex >= static_cast<int>(kSpellLists.size())) return {};
+    return kSpellLists[static_cast<std::size_t>(charaIndex)];
 }
 
 }  // namespace savedata

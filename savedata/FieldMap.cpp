@@ -1,0 +1,618 @@
+#include "savedata/FieldMap.h"
+
+#include <algorithm>
+#include <bit>
+#include <span>
+#include <string_view>
+
+#include "savedata/LittleEndian.h"
+#include "savedata/NameTables.h"
+#include "savedata/TextNumber.h"
+
+namespace savedata {
+
+namespace {
+
+using Slot = std::span<std::uint8_t, kSlotSize>;
+
+// ---------------------------------------------------------------------------------------------
+// Where a field shows up in the window.
+
+struct ItemBit {
+    int item;
+    std::uint8_t mask;
+};
+
+struct Control {
+    enum class Kind : std::uint8_t { None, Cell, Box, Items, Combo };
+    Kind kind = Kind::None;
+    int number = 0;  // grid (Cell), box (Box)
+    int index = 0;   // row (Cell), first item (Items)
+    int label = 0;   // lblSoubi number beside an equipment cell; 0 for none
+    CheckList list = CheckList::clstOugi;
+    Combo combo = Combo::cmbChara;
+    std::span<const ItemBit> bits{};  // event items and the bits of the byte that show them
+};
+
+constexpr Control NoControl() { return {}; }
+constexpr Control Cell(int grid, int row, int label = 0) {
+    return {.kind = Control::Kind::Cell, .number = grid, .index = row, .label = label};
+}
+constexpr Control Box(int box) { return {.kind = Control::Kind::Box, .number = box}; }
+constexpr Control Item(CheckList list, int item) { return {.kind = Control::Kind::Items, .index = item, .list = list}; }
+constexpr Control Events(std::span<const ItemBit> bits) {
+    return {.kind = Control::Kind::Items, .list = CheckList::clstEvnt, .bits = bits};
+}
+constexpr Control ComboBox(Combo combo) { return {.kind = Control::Kind::Combo, .combo = combo}; }
+
+// Grids, boxes and labels of the window.
+constexpr int kLeadGrid = 1, kCompanionGrid = 2, kInventoryGrid = 3;
+constexpr int kValueColumn = 1, kCountColumn = 2, kNameColumn = 3;
+constexpr int kMasteryBox = 1, kBoxX = 2, kBoxY = 3, kBoxZ = 4, kHoursBox = 5, kMinutesBox = 6, kMoneyBox = 7,
+              kFoodBox = 8, kEncounterBox = 9;
+constexpr int kLeadSoubiLabel = 1, kCompanionSoubiLabel = 8;
+
+// ---------------------------------------------------------------------------------------------
+// Rules: what Load shows and what Store writes for one kind of field, side by side.
+
+struct Field;
+
+// One call of LoadField or StoreField: the field's row, and the offset and width the caller gave.
+struct Access {
+    Slot slot;
+    FieldView& view;
+    const Field& field;
+    int offset;
+    int width;
+
+    std::uint8_t& Byte(int at) const { return slot[static_cast<std::size_t>(at)]; }
+    std::uint32_t Stored() const { return ReadLE(slot, static_cast<std::size_t>(offset), width); }
+    void Write(std::uint32_t c) const { WriteLE(slot, static_cast<std::size_t>(offset), width, c); }
+    const Control& control() const;
+};
+
+struct Rule {
+    void (*load)(const Access&);
+    void (*store)(const Access&);
+};
+
+struct Field {
+    std::string_view name;
+    int offset = 0;  // in the slot, or in the party record for the companion list
+    int width = 1;
+    const Rule* rule = nullptr;
+    Control control{};
+};
+
+const Control& Access::control() const { return field.control; }
+
+// The number a cell or a box shows: "not a number" and negatives read as 0.
+std::uint32_t Shown(const Access& a) {
+    const Control& c = a.control();
+    if (c.kind == Control::Kind::Box) return TextToValue(a.view.EditText(c.number));
+    return TextToValue(a.view.CellText(c.number, kValueColumn, c.index));
+}
+
+void Show(const Access& a, std::uint32_t value) {
+    const Control& c = a.control();
+    if (c.kind == Control::Kind::Box) a.view.SetEditText(c.number, ValueToText(value));
+    else a.view.SetCellText(c.number, kValueColumn, c.index, ValueToText(value));
+}
+
+constexpr Rule kNumber{
+    [](const Access& a) { Show(a, a.Stored()); },
+    [](const Access& a) { a.Write(Shown(a)); },
+};
+
+constexpr Rule kEquipment{
+    [](const Access& a) {
+        const std::uint32_t code = a.Stored();
+        Show(a, code);
+        a.view.SetSoubiCaption(a.control().label, ItemName(static_cast<int>(code)));
+    },
+    [](const Access& a) { a.Write(Shown(a)); },  // the label is never read back
+};
+
+// A number that its control can show only up to `Max`: a larger stored value is shown as `Max` and
+// survives a Store untouched, whatever the control holds.
+template <std::uint32_t Max>
+constexpr Rule kKeptAboveShown{
+    [](const Access& a) { Show(a, std::min(a.Stored(), Max)); },
+    [](const Access& a) { a.Write(a.Stored() > Max ? a.Stored() : Shown(a)); },
+};
+constexpr std::uint32_t kExperienceShownMax = 9999999;
+constexpr std::uint32_t kMasteryShownMax = 100;
+
+// --- Companion character -----------------------------------------------------------------------
+
+constexpr int kUnknownCharacter = 7;  // "？？？？"
+constexpr std::uint8_t kNpcBit = 0x40, kCharaSpellKindBit = 0x80, kKindSpellKindBit = 0x01;
+// cmbChara index of each CharacterCode 0..15, and back for the indices 0..6.
+constexpr std::array<int, 16> kCodeToChara{0, 7, 1, 3, 4, 6, 2, 5, 7, 7, 7, 7, 7, 7, 7, 7};
+constexpr std::array<std::uint8_t, 7> kCharaToCode{0, 2, 6, 3, 4, 7, 5};
+constexpr std::uint8_t kNewUnknownCode = 8;
+
+// The two spell-kind bits (SpellKindByte bit 0, CharacterByte bit 7) by cmbChara index.
+struct SpellKind {
+    bool kindBit;
+    bool charaBit;
+};
+constexpr std::array<SpellKind, 8> kSpellKinds{{{false, false}, {true, false}, {true, true}, {false, true}}};
+
+constexpr Rule kCharacterByte{
+    [](const Access& a) {
+        const std::uint32_t byte = a.Stored();
+        a.view.SetItemIndex(Combo::cmbChara, kCodeToChara[byte & 0x0F]);
+        a.view.SetNpcChecked((byte & kNpcBit) != 0);
+    },
+    [](const Access& a) {
+        const std::uint32_t stored = a.Stored();
+        const std::uint32_t storedCode = stored & 0x0F;
+        const int index = a.view.ItemIndex(Combo::cmbChara);
+        std::uint32_t code = 0;  // nothing selected
+        if (index >= 0 && index < kUnknownCharacter) {
+            code = kCharaToCode[static_cast<std::size_t>(index)];
+        } else if (index == kUnknownCharacter) {
+            // Keep a code that already reads as "？？？？"; a known character becomes the first unknown code.
+            code = kCodeToChara[storedCode] == kUnknownCharacter ? storedCode : kNewUnknownCode;
+        }
+        std::uint8_t high = static_cast<std::uint8_t>(stored & 0xF0);
+        SetBits(high, kNpcBit, a.view.NpcChecked());
+        a.Write(code + high);
+    },
+};
+
+constexpr Rule kSpellKindByte{
+    [](const Access&) {},
+    [](const Access& a) {
+        // Runs after the CharacterByte step of the same walk, so bit 7 there ends as this table says.
+        const int index = a.view.ItemIndex(Combo::cmbChara);
+        const SpellKind kind =
+            index >= 0 && index < static_cast<int>(kSpellKinds.size()) ? kSpellKinds[static_cast<std::size_t>(index)]
+                                                                         : SpellKind{false, false};
+        SetBits(a.Byte(a.offset), kKindSpellKindBit, kind.kindBit);
+        SetBits(a.Byte(a.offset - 1), kCharaSpellKindBit, kind.charaBit);
+    },
+};
+
+// --- Lead skills, spells, stars, title ----------------------------------------------------------
+
+constexpr Rule kSkillFlag{
+    [](const Access& a) { a.view.SetChecked(a.control().list, a.control().index, a.Stored() != 0); },
+    [](const Access& a) {
+        // The game keeps more than "learned" in some of these bytes; a checked item keeps them.
+        if (!a.view.Checked(a.control().list, a.control().index)) a.Write(0);
+        else a.Write(a.Stored() >= 2 ? a.Stored() : 1);
+    },
+};
+
+constexpr int kSpellFlagBytes = 32;
+
+constexpr Rule kSpellFlags{
+    [](const Access& a) {
+        const auto entries = static_cast<int>(SpellList(a.view.ShownCharacter()).size());
+        for (int i = 0; i < std::min(entries, kSpellFlagBytes); ++i) {
+            a.view.SetChecked(CheckList::clstJutu, i, a.Byte(a.offset + i) != 0);
+        }
+    },
+    [](const Access& a) {
+        const int count = a.view.ItemCount(CheckList::clstJutu);
+        for (int i = 0; i < kSpellFlagBytes; ++i) {
+            std::uint8_t& byte = a.Byte(a.offset + i);
+            if (i < count && a.view.Checked(CheckList::clstJutu, i)) byte |= 0x01;
+            else byte = 0;
+        }
+    },
+};
+
+constexpr std::array<int, 8> kStarBitNumbers{0, 3, 5, 6, 7, 8, 9, 10};
+constexpr std::uint32_t kStarMask = [] {
+    std::uint32_t mask = 0;
+    for (const int bit : kStarBitNumbers) mask |= 1u << bit;
+    return mask;
+}();
+
+constexpr Rule kStarBits{
+    [](const Access& a) { Show(a, static_cast<std::uint32_t>(std::popcount(a.Stored() & kStarMask))); },
+    [](const Access& a) {
+        const std::uint32_t wanted = Shown(a);
+        const std::uint32_t stored = a.Stored();
+        if (wanted == static_cast<std::uint32_t>(std::popcount(stored & kStarMask))) return a.Write(stored);
+        // A changed count rebuilds the field from nothing, lowest star bits first.
+        std::uint32_t c = 0;
+        for (std::size_t k = 0; k < kStarBitNumbers.size() && k < wanted; ++k) c |= 1u << kStarBitNumbers[k];
+        a.Write(c);
+    },
+};
+
+constexpr auto kLastTitle = static_cast<std::uint32_t>(TitleNames.size() - 1);  // "（空白）"
+
+constexpr Rule kTitle{
+    [](const Access& a) { a.view.SetItemIndex(Combo::cmbTitle, static_cast<int>(std::min(a.Stored(), kLastTitle))); },
+    [](const Access& a) {
+        const int index = a.view.ItemIndex(Combo::cmbTitle);
+        // With nothing selected there is no title to write; keeping the byte loses nothing.
+        if (a.Stored() > kLastTitle || index < 0) return a.Write(a.Stored());
+        a.Write(static_cast<std::uint32_t>(index));
+    },
+};
+
+// --- Inventory and valuables ----------------------------------------------------------------------
+
+constexpr int kInventoryEntries = 320;
+constexpr int kInventoryCodesOffset = 569;
+constexpr int kInventoryAttributesOffset = kInventoryCodesOffset + kInventoryEntries;  // 889
+constexpr std::uint8_t kCountBits = 0x0F, kKeptAttributeBits = 0x70, kCodeBit8 = 0x80;
+constexpr std::uint32_t kMaxCount = kCountBits;
+
+constexpr Rule kInventoryEntry{
+    [](const Access& a) {
+        const int row = a.control().index;
+        const std::uint8_t attribute = a.Byte(kInventoryAttributesOffset + (a.offset - kInventoryCodesOffset));
+        const std::uint32_t code = a.Stored() + ((attribute & kCodeBit8) != 0 ? 256u : 0u);
+        a.view.SetCellText(kInventoryGrid, kValueColumn, row, ValueToText(code));
+        a.view.SetCellText(kInventoryGrid, kCountColumn, row, ValueToText(attribute & kCountBits));
+        a.view.SetCellText(kInventoryGrid, kNameColumn, row, ItemName(static_cast<int>(code)));
+    },
+    [](const Access& a) {
+        const int row = a.control().index;
+        std::uint32_t code = TextToValue(a.view.CellText(kInventoryGrid, kValueColumn, row));
+        // A count above 15 would spill into the kept bits 4..6, so it is held to the count's range.
+        const std::uint32_t count = std::min(TextToValue(a.view.CellText(kInventoryGrid, kCountColumn, row)), kMaxCount);
+        std::uint8_t& attribute = a.Byte(kInventoryAttributesOffset + (a.offset - kInventoryCodesOffset));
+        std::uint32_t newAttribute = count | (attribute & kKeptAttributeBits);
+        if (code > 255) {
+            newAttribute |= kCodeBit8;
+            code -= 256;
+        }
+        attribute = static_cast<std::uint8_t>(newAttribute);
+        a.Write(code);
+    },
+};
+
+constexpr Rule kValuables{
+    [](const Access& a) {
+        const std::uint32_t bits = a.Stored();
+        for (std::size_t i = 0; i < ValuableNames.size(); ++i) {
+            a.view.SetChecked(CheckList::clstItem, static_cast<int>(i), (bits >> i & 1u) != 0);
+        }
+    },
+    [](const Access& a) {
+        std::uint32_t c = 0;  // bits 21..23 belong to no item and end as 0
+        for (std::size_t i = 0; i < ValuableNames.size(); ++i) {
+            if (a.view.Checked(CheckList::clstItem, static_cast<int>(i))) c |= 1u << i;
+        }
+        a.Write(c);
+    },
+};
+
+// --- Position and food ------------------------------------------------------------------------------
+
+constexpr int kPositionZOffset = 2299, kPositionXOffset = 2301, kPositionYOffset = 2302;
+constexpr int kPositionCopyXOffset = 2306, kPositionCopyYOffset = 2308;
+
+constexpr Rule kPositionZ{
+    [](const Access& a) { Show(a, a.Stored()); },
+    [](const Access& a) {
+        // The whole position is stored here; the game's second copy of X and Y follows only a move.
+        const std::uint32_t z = TextToValue(a.view.EditText(kBoxZ));
+        const std::uint32_t x = TextToValue(a.view.EditText(kBoxX));
+        const std::uint32_t y = TextToValue(a.view.EditText(kBoxY));
+        const bool moved = z != ReadLE(a.slot, kPositionZOffset, 2) || x != a.Byte(kPositionXOffset) ||
+                           y != a.Byte(kPositionYOffset);
+        if (moved) {
+            a.Byte(kPositionCopyXOffset) = static_cast<std::uint8_t>(x);
+            a.Byte(kPositionCopyYOffset) = static_cast<std::uint8_t>(y);
+        }
+        a.Byte(kPositionXOffset) = static_cast<std::uint8_t>(x);
+        a.Byte(kPositionYOffset) = static_cast<std::uint8_t>(y);
+        a.Write(z);
+    },
+};
+
+constexpr Rule kPositionXY{
+    [](const Access& a) { Show(a, a.Stored()); },
+    [](const Access&) {},  // stored by the PositionZ step
+};
+
+constexpr std::uint32_t kFoodShownMax = 62000;
+constexpr int kFoodWords = 3;
+
+// Food sums the game splits over three words instead of the first word alone.
+struct FoodSplit {
+    std::uint32_t food;
+    std::array<std::uint16_t, kFoodWords> words;
+};
+constexpr std::array<FoodSplit, 2> kFoodSplits{{{2200, {200, 2000, 0}}, {22200, {200, 2000, 20000}}}};
+
+constexpr Rule kFood{
+    [](const Access& a) {
+        std::uint32_t sum = 0;
+        for (int w = 0; w < kFoodWords; ++w) sum += ReadLE(a.slot, static_cast<std::size_t>(a.offset + 2 * w), 2);
+        Show(a, std::min(sum, kFoodShownMax));
+    },
+    [](const Access& a) {
+        const std::uint32_t food = Shown(a);
+        for (int w = 0; w < kFoodWords; ++w) WriteLE(a.slot, static_cast<std::size_t>(a.offset + 2 * w), 2, 0);
+        const auto split = std::find_if(kFoodSplits.begin(), kFoodSplits.end(),
+                                        [food](const FoodSplit& s) { return s.food == food; });
+        if (split == kFoodSplits.end()) return a.Write(food);
+        for (int w = 0; w < kFoodWords; ++w) {
+            WriteLE(a.slot, static_cast<std::size_t>(a.offset + 2 * w), 2, split->words[static_cast<std::size_t>(w)]);
+        }
+    },
+};
+
+// --- World state and story events ----------------------------------------------------------------------
+
+constexpr int kPastItem = 0, kFutureItem = 1;
+constexpr std::uint32_t kPastWorld = 1, kFutureWorld = 2;
+constexpr int kPastMarkOffset = 1361;
+constexpr std::uint8_t kPastMarkBit = 0x04;
+
+constexpr Rule kWorldState{
+    [](const Access& a) {
+        const std::uint32_t world = std::min(a.Stored() & 0x0Fu, kFutureWorld);
+        a.view.SetChecked(CheckList::clstEvnt, kPastItem, world == kPastWorld);
+        a.view.SetChecked(CheckList::clstEvnt, kFutureItem, world == kFutureWorld);
+    },
+    [](const Access& a) {
+        const bool past = a.view.Checked(CheckList::clstEvnt, kPastItem);
+        const std::uint32_t world = past ? kPastWorld : a.view.Checked(CheckList::clstEvnt, kFutureItem) ? kFutureWorld : 0;
+        if (past) a.Byte(kPastMarkOffset) |= kPastMarkBit;  // set with the past world, never cleared here
+        a.Write((a.Stored() & 0xF0u) + world);
+    },
+};
+
+// Event bytes whose items are single bits; every other bit of the byte is kept.
+void LoadEventBits(const Access& a) {
+    for (const ItemBit& b : a.control().bits) a.view.SetChecked(CheckList::clstEvnt, b.item, (a.Stored() & b.mask) != 0);
+}
+std::uint32_t StoredEventBits(const Access& a, std::uint32_t byte) {
+    for (const ItemBit& b : a.control().bits) {
+        byte = a.view.Checked(CheckList::clstEvnt, b.item) ? (byte | b.mask) : (byte & ~std::uint32_t{b.mask});
+    }
+    return byte;
+}
+
+constexpr Rule kEventBits{
+    LoadEventBits,
+    [](const Access& a) { a.Write(StoredEventBits(a, a.Stored())); },
+};
+
+constexpr int kDaosItem = 4;
+constexpr int kDaosSideOffset = 1382;
+constexpr std::uint8_t kDaosSideBit = 0x10;
+
+constexpr Rule kDaosEvent{
+    LoadEventBits,
+    [](const Access& a) {
+        a.Write(StoredEventBits(a, a.Stored()));
+        if (!a.view.Checked(CheckList::clstEvnt, kDaosItem)) a.Byte(kDaosSideOffset) &= static_cast<std::uint8_t>(~kDaosSideBit);
+    },
+};
+
+constexpr int kEveOfBattleItem = 8;
+constexpr std::uint8_t kEveOfBattleBit = 0x02, kEveOfBattleGroup = 0x7F;
+
+constexpr Rule kEveOfBattle{
+    [](const Access& a) {
+        a.view.SetChecked(CheckList::clstEvnt, kEveOfBattleItem, (a.Stored() & kEveOfBattleBit) != 0);
+        LoadEventBits(a);
+    },
+    [](const Access& a) {
+        // The event stands for a group of seven flags that the game sets together.
+        std::uint32_t byte = a.Stored();
+        const bool seen = (byte & kEveOfBattleBit) != 0;
+        const bool checked = a.view.Checked(CheckList::clstEvnt, kEveOfBattleItem);
+        if (checked && !seen) byte |= kEveOfBattleGroup;
+        if (!checked && seen) byte &= ~std::uint32_t{kEveOfBattleGroup};
+        a.Write(StoredEventBits(a, byte));
+    },
+};
+
+constexpr int kMidgardItem = 3;
+constexpr std::uint32_t kMidgardCleared = 2, kMidgardDone = 255;
+struct SideBits {
+    int offset;
+    std::uint8_t mask;
+};
+constexpr std::array<SideBits, 4> kMidgardSideBits{{{1374, 0x06}, {1375, 0x04}, {1391, 0x60}, {1397, 0x04}}};
+
+constexpr Rule kMidgardEvent{
+    [](const Access& a) { a.view.SetChecked(CheckList::clstEvnt, kMidgardItem, a.Stored() >= kMidgardCleared); },
+    [](const Access& a) {
+        const bool checked = a.view.Checked(CheckList::clstEvnt, kMidgardItem);
+        if (checked) a.Write(kMidgardDone);
+        else a.Write(a.Stored() < kMidgardCleared ? a.Stored() : 0);
+        for (const SideBits& s : kMidgardSideBits) SetBits(a.Byte(s.offset), s.mask, checked);
+    },
+};
+
+constexpr std::array<ItemBit, 1> kHardModeBits{{{2, 0x01}}};
+constexpr std::array<ItemBit, 1> kEvents1379{{{kDaosItem, 0x40}}};
+constexpr std::array<ItemBit, 1> kEvents1383{{{6, 0x08}}};
+constexpr std::array<ItemBit, 3> kEvents1385{{{5, 0x04}, {7, 0x08}, {9, 0x20}}};
+constexpr std::array<ItemBit, 1> kEvents1386{{{10, 0x80}}};  // besides the group of item 8
+constexpr std::array<ItemBit, 1> kEvents1401{{{11, 0x10}}};
+
+// ---------------------------------------------------------------------------------------------
+// The walks. A group is `count` fields of one width side by side, shown by consecutive rows or items.
+
+struct FieldGroup {
+    std::string_view name;
+    int offset;
+    int width;
+    int count;
+    const Rule* rule;
+    Control first;
+};
+
+template <std::size_t N>
+constexpr std::size_t FieldCount(const std::array<FieldGroup, N>& groups) {
+    std::size_t n = 0;
+    for (const FieldGroup& g : groups) n += static_cast<std::size_t>(g.count);
+    return n;
+}
+
+template <std::size_t Total, std::size_t N>
+constexpr std::array<Field, Total> Expand(const std::array<FieldGroup, N>& groups) {
+    std::array<Field, Total> fields{};
+    std::size_t k = 0;
+    for (const FieldGroup& g : groups) {
+        for (int i = 0; i < g.count; ++i) {
+            Control control = g.first;
+            control.index += i;
+            if (control.label != 0) control.label += i;
+            fields[k++] = Field{g.name, g.offset + i * g.width, g.width, g.rule, control};
+        }
+    }
+    return fields;
+}
+
+constexpr auto kLeadSkillCount = static_cast<int>(SkillNames.size());
+
+// WalkCommonFields, in ascending order of offset.
+constexpr auto kCommonGroups = std::to_array<FieldGroup>({
+    {"TimeHours", 8, 1, 1, &kNumber, Box(kHoursBox)},
+    {"TimeMinutes", 9, 1, 1, &kNumber, Box(kMinutesBox)},
+    {"EncounterValue", 12, 3, 1, &kNumber, Box(kEncounterBox)},
+    {"lead MaxHp", 73, 2, 1, &kNumber, Cell(kLeadGrid, 3)},
+    {"lead CurrentHp", 77, 2, 1, &kNumber, Cell(kLeadGrid, 2)},
+    {"lead MaxTp", 79, 2, 1, &kNumber, Cell(kLeadGrid, 5)},
+    {"lead CurrentTp", 83, 2, 1, &kNumber, Cell(kLeadGrid, 4)},
+    {"lead Level", 85, 1, 1, &kNumber, Cell(kLeadGrid, 1)},
+    {"lead Strength", 86, 2, 1, &kNumber, Cell(kLeadGrid, 7)},
+    {"lead Constitution", 88, 1, 1, &kNumber, Cell(kLeadGrid, 8)},
+    {"lead Agility", 89, 1, 1, &kNumber, Cell(kLeadGrid, 9)},
+    {"lead Luck", 90, 1, 1, &kNumber, Cell(kLeadGrid, 10)},
+    {"lead BaseEvasion", 91, 1, 1, &kNumber, Cell(kLeadGrid, 12)},
+    {"lead BaseHit", 92, 1, 1, &kNumber, Cell(kLeadGrid, 11)},
+    {"lead Equipment", 93, 2, 7, &kEquipment, Cell(kLeadGrid, 13, kLeadSoubiLabel)},
+    {"lead Experience", 107, 3, 1, &kKeptAboveShown<kExperienceShownMax>, Cell(kLeadGrid, 6)},
+    {"LeadSkillFlags", 353, 1, kLeadSkillCount, &kSkillFlag, Item(CheckList::clstOugi, 0)},
+    {"InventoryCodes", kInventoryCodesOffset, 1, kInventoryEntries, &kInventoryEntry, Cell(kInventoryGrid, 1)},
+    {"Valuables", 1209, 3, 1, &kValuables, Item(CheckList::clstItem, 0)},
+    {"event byte 1376", 1376, 1, 1, &kMidgardEvent, Item(CheckList::clstEvnt, kMidgardItem)},
+    {"event byte 1379", 1379, 1, 1, &kDaosEvent, Events(kEvents1379)},
+    {"event byte 1383", 1383, 1, 1, &kEventBits, Events(kEvents1383)},
+    {"event byte 1385", 1385, 1, 1, &kEventBits, Events(kEvents1385)},
+    {"event byte 1386", 1386, 1, 1, &kEveOfBattle, Events(kEvents1386)},
+    {"event byte 1401", 1401, 1, 1, &kEventBits, Events(kEvents1401)},
+    {"PositionZ", kPositionZOffset, 2, 1, &kPositionZ, Box(kBoxZ)},
+    {"PositionX", kPositionXOffset, 1, 1, &kPositionXY, Box(kBoxX)},
+    {"PositionY", kPositionYOffset, 1, 1, &kPositionXY, Box(kBoxY)},
+    {"Money", 2303, 3, 1, &kNumber, Box(kMoneyBox)},
+    {"RangeStats", 2312, 1, 4, &kNumber, Cell(kLeadGrid, 20)},
+    {"FoodWords", 2343, 2, 1, &kFood, Box(kFoodBox)},
+    {"WorldStateByte", 2354, 1, 1, &kWorldState, Item(CheckList::clstEvnt, kPastItem)},
+    {"HardModeByte", 2358, 1, 1, &kEventBits, Events(kHardModeBits)},
+    {"StarBits", 2360, 2, 1, &kStarBits, Cell(kLeadGrid, 24)},
+    {"TitleIndex", 2362, 1, 1, &kTitle, ComboBox(Combo::cmbTitle)},
+});
+constexpr auto kCommonFields = Expand<FieldCount(kCommonGroups)>(kCommonGroups);
+static_assert(kCommonFields.size() == 399);
+
+// WalkCompanionFields, at record offsets in the record of position CompanionNo. The SpellKindByte
+// step must follow the CharacterByte step: it rewrites bit 7 of the byte that step has just written.
+constexpr auto kCompanionGroups = std::to_array<FieldGroup>({
+    {"CharacterByte", 0, 1, 1, &kCharacterByte, ComboBox(Combo::cmbChara)},
+    {"SpellKindByte", 1, 1, 1, &kSpellKindByte, NoControl()},
+    {"MaxHp", 2, 2, 1, &kNumber, Cell(kCompanionGrid, 3)},
+    {"CurrentHp", 6, 2, 1, &kNumber, Cell(kCompanionGrid, 2)},
+    {"MaxTp", 8, 2, 1, &kNumber, Cell(kCompanionGrid, 5)},
+    {"CurrentTp", 12, 2, 1, &kNumber, Cell(kCompanionGrid, 4)},
+    {"Level", 14, 1, 1, &kNumber, Cell(kCompanionGrid, 1)},
+    {"Strength", 15, 2, 1, &kNumber, Cell(kCompanionGrid, 7)},
+    {"Constitution", 17, 1, 1, &kNumber, Cell(kCompanionGrid, 8)},
+    {"Agility", 18, 1, 1, &kNumber, Cell(kCompanionGrid, 9)},
+    {"Luck", 19, 1, 1, &kNumber, Cell(kCompanionGrid, 10)},
+    {"BaseEvasion", 20, 1, 1, &kNumber, Cell(kCompanionGrid, 12)},
+    {"BaseHit", 21, 1, 1, &kNumber, Cell(kCompanionGrid, 11)},
+    {"Equipment", 22, 2, 7, &kEquipment, Cell(kCompanionGrid, 13, kCompanionSoubiLabel)},
+    {"Experience", 36, 3, 1, &kKeptAboveShown<kExperienceShownMax>, Cell(kCompanionGrid, 6)},
+});
+constexpr auto kCompanionFields = Expand<FieldCount(kCompanionGroups)>(kCompanionGroups);
+static_assert(kCompanionFields.size() == 21);
+
+constexpr int kFirstCompanion = 2, kLastCompanion = 5;
+constexpr int kPartyRecordsOffset = 71, kPartyRecordSize = 47;
+constexpr int kSpellFlagsOffset = 390;
+
+constexpr int RecordOffset(int companionNo) {
+    return kPartyRecordsOffset + kPartyRecordSize * (companionNo - 1);
+}
+constexpr int SpellFlagsOffset(int companionNo) { return kSpellFlagsOffset + kSpellFlagBytes * (companionNo - 2); }
+constexpr bool IsCompanion(int companionNo) { return companionNo >= kFirstCompanion && companionNo <= kLastCompanion; }
+
+constexpr Field kSpellFlagsField{"SpellFlags", kSpellFlagsOffset, 1, &kSpellFlags, Item(CheckList::clstJutu, 0)};
+constexpr Field kMasteryField{"MasteryTable", kMasteryTableOffset, 1, &kKeptAboveShown<kMasteryShownMax>,
+                              Box(kMasteryBox)};
+
+// Every offset that LoadField and StoreField know: the common list, the companion list in each of
+// the four records, the spell flags of each position and the mastery bytes of the mastery skills.
+constexpr std::array<const Field*, kSlotSize> kFieldAt = [] {
+    std::array<const Field*, kSlotSize> at{};
+    for (const Field& f : kCommonFields) at[static_cast<std::size_t>(f.offset)] = &f;
+    for (int p = kFirstCompanion; p <= kLastCompanion; ++p) {
+        for (const Field& f : kCompanionFields) at[static_cast<std::size_t>(RecordOffset(p) + f.offset)] = &f;
+        at[static_cast<std::size_t>(SpellFlagsOffset(p))] = &kSpellFlagsField;
+    }
+    for (const int skill : kMasterySkills) at[static_cast<std::size_t>(kMasteryTableOffset + skill)] = &kMasteryField;
+    return at;
+}();
+
+const Field* FieldAt(int offset, int width) {
+    if (offset < 0 || offset >= static_cast<int>(kSlotSize) || width < 1 || width > 3) return nullptr;
+    return kFieldAt[static_cast<std::size_t>(offset)];
+}
+
+void Transfer(SaveFile& save, FieldView& view, Direction dir, int offset, int width) {
+    if (dir == Direction::Load) LoadField(save, view, offset, width);
+    else StoreField(save, view, offset, width);
+}
+
+}  // namespace
+
+void LoadField(SaveFile& save, FieldView& view, int offset, int width) {
+    if (const Field* field = FieldAt(offset, width)) field->rule->load(Access{save.CurrentSlot(), view, *field, offset, width});
+}
+
+void StoreField(SaveFile& save, FieldView& view, int offset, int width) {
+    if (const Field* field = FieldAt(offset, width)) field->rule->store(Access{save.CurrentSlot(), view, *field, offset, width});
+}
+
+void WalkCommonFields(SaveFile& save, FieldView& view, Direction dir) {
+    for (const Field& f : kCommonFields) Transfer(save, view, dir, f.offset, f.width);
+}
+
+void WalkCompanionFields(SaveFile& save, FieldView& view, Direction dir) {
+    const int companion = view.CompanionNo();
+    if (!IsCompanion(companion)) return;
+    for (const Field& f : kCompanionFields) Transfer(save, view, dir, RecordOffset(companion) + f.offset, f.width);
+}
+
+void TransferSkillMastery(SaveFile& save, FieldView& view, Direction dir) {
+    const int skill = view.SkillIndex();
+    if (!IsMasterySkill(skill)) {
+        if (dir == Direction::Load) {
+            view.SetMasteryBoxEnabled(false);
+            view.SetEditText(kMasteryBox, "0");
+        }
+        return;
+    }
+    if (dir == Direction::Load) view.SetMasteryBoxEnabled(true);
+    Transfer(save, view, dir, kMasteryTableOffset + skill, 1);
+}
+
+void TransferCompanionSpells(SaveFile& save, FieldView& view, Direction dir) {
+    const int companion = view.CompanionNo();
+    if (!IsCompanion(companion)) return;
+    Transfer(save, view, dir, SpellFlagsOffset(companion), 1);
+}
+
+bool IsMasterySkill(int skillIndex) {
+    return std::find(kMasterySkills.begin(), kMasterySkills.end(), skillIndex) != kMasterySkills.end();
+}
+
+}  // namespace savedata
