@@ -1,0 +1,390 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <vector>
+
+#include "savedata/FaultInjectingFileServices.h"
+#include "savedata/SaveFile.h"
+
+namespace savedata {
+namespace {
+
+namespace fs = std::filesystem;
+
+using Bytes = std::vector<std::uint8_t>;
+
+// File offset of slot n (1..3).
+constexpr std::size_t SlotAt(int n) { return kImageOffset + static_cast<std::size_t>(n - 1) * kSlotSize; }
+
+// Every byte different from its neighbours, so that a shifted or misplaced range shows.
+Bytes PatternFile(std::size_t size, unsigned seed = 1) {
+    Bytes bytes(size);
+    std::mt19937 random(seed);
+    for (auto& b : bytes) b = static_cast<std::uint8_t>(random());
+    return bytes;
+}
+
+void PutSignature(Bytes& file, int slot) {
+    std::copy(kSlotSignature.begin(), kSlotSignature.end(), file.begin() + static_cast<std::ptrdiff_t>(SlotAt(slot)));
+}
+
+int OpenDescriptors() {
+    return static_cast<int>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator{}));
+}
+
+// Each test works in its own folder whose name holds Japanese characters and spaces.
+class SaveFileTest : public testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::temp_directory_path() / ("savedata テスト " + std::to_string(::getpid())) / info->name();
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        path_ = dir_ / "ソルメリカ セーブ.srm";
+    }
+    void TearDown() override { fs::remove_all(dir_.parent_path()); }
+
+    void WriteFile(const Bytes& bytes) const {
+        std::ofstream out(path_, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    Bytes ReadFile() const {
+        std::ifstream in(path_, std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(in), {});
+    }
+    // A save file of `size` bytes whose slot 1 holds a save.
+    SaveFile OpenedSave(const Bytes& file, FileServices& files = PosixFileServices()) const {
+        WriteFile(file);
+        SaveFile save(files);
+        save.SaveFileName = path_;
+        save.ReadSaveImage();
+        return save;
+    }
+
+    fs::path dir_;
+    fs::path path_;
+};
+
+// --- Size look-up ---------------------------------------------------------------------------------
+
+TEST_F(SaveFileTest, SizeIsReportedWithoutOpeningTheFile) {
+    FaultInjectingFileServices files;
+    SaveFile save(files);
+    save.SaveFileName = path_;
+    for (const std::size_t size : {std::size_t{8191}, std::size_t{8192}, std::size_t{70000}}) {
+        WriteFile(Bytes(size));
+        EXPECT_EQ(save.GetSaveFileSize(), size);
+    }
+    EXPECT_EQ(files.Calls(FileStep::Open), 0);
+}
+
+// A FIFO must never be opened by the size look-up: opening it for reading would block the window.
+TEST_F(SaveFileTest, PathsThatAreNoRegularFileHaveSizeZero) {
+    const fs::path fifo = dir_ / "名前付き パイプ";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
+    WriteFile(Bytes(8192));
+    const fs::path link = dir_ / "リンク";
+    fs::create_symlink(fifo, link);
+
+    for (const fs::path& path : {dir_ / "ない.srm", dir_, fifo, link, fs::path{}}) {
+        SaveFile save;
+        save.SaveFileName = path;
+        EXPECT_EQ(save.GetSaveFileSize(), 0u) << path;
+    }
+}
+
+TEST_F(SaveFileTest, ReadingAFifoFailsInsteadOfBlocking) {
+    const fs::path fifo = dir_ / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
+    SaveFile save;
+    save.SaveFileName = fifo;
+    EXPECT_THROW(save.ReadSaveImage(), FileError);
+}
+
+// --- Reading --------------------------------------------------------------------------------------
+
+TEST_F(SaveFileTest, ReadTakesExactlyTheThreeSlots) {
+    const Bytes file = PatternFile(9000);
+    const SaveFile save = OpenedSave(file);
+    EXPECT_TRUE(std::equal(save.SaveImage.begin(), save.SaveImage.end(), file.begin() + kImageOffset));
+}
+
+TEST_F(SaveFileTest, FailedReadKeepsTheImageOfTheFileReadBefore) {
+    SaveFile save = OpenedSave(PatternFile(8192, 7));
+    const auto before = save.SaveImage;
+
+    WriteFile(PatternFile(7000, 8));  // ends inside slot 3
+    try {
+        save.ReadSaveImage();
+        FAIL() << "a short file was read";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.Step(), FileStep::Read);
+        EXPECT_STREQ(e.what(), "read: the file ends before its third save slot");
+    }
+    EXPECT_EQ(save.SaveImage, before);
+
+    save.SaveFileName = dir_ / "消えた.srm";
+    try {
+        save.ReadSaveImage();
+        FAIL() << "a missing file was read";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.Step(), FileStep::Open);
+        EXPECT_EQ(e.ErrorNumber(), ENOENT);
+        EXPECT_EQ(std::string(e.what()), "open: " + std::string(std::strerror(ENOENT)));
+    }
+    EXPECT_EQ(save.SaveImage, before);
+}
+
+// --- Slot scan --------------------------------------------------------------------------------------
+
+struct ScanCase {
+    const char* name;
+    std::array<bool, 3> hasSave;
+    std::int32_t slotBaseBefore;
+    int found;
+    std::int32_t slotBaseAfter;
+};
+
+class ScanSaveSlotsTest : public testing::TestWithParam<ScanCase> {};
+
+TEST_P(ScanSaveSlotsTest, FirstSlotWithASaveBecomesCurrent) {
+    const ScanCase& c = GetParam();
+    SaveFile save;
+    for (int n = 1; n <= 3; ++n) {
+        if (c.hasSave[static_cast<std::size_t>(n - 1)]) {
+            std::copy(kSlotSignature.begin(), kSlotSignature.end(), save.SaveImage.begin() + (n - 1) * kSlotSize);
+        }
+    }
+    save.SlotBase = c.slotBaseBefore;
+    SlotScanResult result;
+    result.current = 9;
+    EXPECT_EQ(save.ScanSaveSlots(&result), c.found);
+    EXPECT_EQ(result.valid, c.hasSave);
+    EXPECT_EQ(save.SlotBase, c.slotBaseAfter);
+    EXPECT_EQ(result.current, c.found ? c.slotBaseAfter / 2560 + 1 : 0);
+    EXPECT_EQ(save.ScanSaveSlots(), c.found);  // no result wanted
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Slots, ScanSaveSlotsTest,
+    testing::Values(ScanCase{"OnlySlot2", {false, true, false}, 0, 1, 2560},
+                    ScanCase{"AllThreeAfterSlot3WasCurrent", {true, true, true}, 5120, 1, 0},
+                    ScanCase{"OnlySlot3", {false, false, true}, 0, 1, 5120},
+                    ScanCase{"NoneLeavesSlotBase", {false, false, false}, 2560, 0, 2560}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(ScanSaveSlotsSignatureTest, EverySignatureByteCounts) {
+    for (std::size_t k = 0; k < kSlotSignature.size(); ++k) {
+        SaveFile save;
+        std::copy(kSlotSignature.begin(), kSlotSignature.end(), save.SaveImage.begin());
+        ++save.SaveImage[k];  // 0xB0 becomes 0xB1 for the fifth byte
+        SlotScanResult result;
+        EXPECT_EQ(save.ScanSaveSlots(&result), 0) << "signature byte " << k;
+        EXPECT_FALSE(result.valid[0]);
+    }
+}
+
+TEST(ScanSaveSlotsSignatureTest, IndexAndChecksumAreNotLookedAt) {
+    SaveFile save;
+    std::copy(kSlotSignature.begin(), kSlotSignature.end(), save.SaveImage.begin() + 2 * kSlotSize);
+    save.SaveImage[2 * kSlotSize + kSlotIndexOffset] = 0;      // wrong index for slot 3
+    save.SaveImage[2 * kSlotSize + kChecksumOffset] = 0x5A;    // wrong checksum
+    EXPECT_EQ(save.ScanSaveSlots(), 1);
+    EXPECT_EQ(save.CurrentSlotNumber(), 3);
+}
+
+// --- Sealing --------------------------------------------------------------------------------------------
+
+TEST(SealSlotTest, ChecksumCompletesTheSumOfTheSlot) {
+    SaveFile save;
+    save.SaveImage[10] = 255;
+    save.SaveImage[11] = 45;  // with the index byte 0 of slot 1, S = 300
+    save.SaveImage[2395] = 0x77;  // outside the checksum
+    save.SealSlot();
+    EXPECT_EQ(save.SaveImage[kChecksumOffset], 0xD4);
+    EXPECT_EQ(save.SaveImage[2395], 0x77);
+
+    save.SaveImage[11] = 1;  // S = 256
+    save.SealSlot();
+    EXPECT_EQ(save.SaveImage[kChecksumOffset], 0x00);
+}
+
+TEST(SealSlotTest, Slot3GetsItsIndexAndOnlySlot3Changes) {
+    SaveFile save;
+    std::mt19937 random(3);
+    for (auto& b : save.SaveImage) b = static_cast<std::uint8_t>(random());
+    save.SaveImage[2 * kSlotSize + kSlotIndexOffset] = 0;
+    const auto before = save.SaveImage;
+    save.SlotBase = 5120;
+    save.SealSlot();
+
+    const auto slot = save.CurrentSlot();
+    EXPECT_EQ(slot[kSlotIndexOffset], 2);
+    unsigned sum = 0;
+    for (std::size_t k = 0; k <= kChecksumOffset; ++k) sum += slot[k];
+    EXPECT_EQ(sum % 256, 0u);
+    for (std::size_t i = 0; i < kImageSize; ++i) {
+        if (i == 5120 + kSlotIndexOffset || i == 5120 + kChecksumOffset) continue;
+        ASSERT_EQ(save.SaveImage[i], before[i]) << "image byte " << i;
+    }
+}
+
+TEST(CurrentSlotTest, SlotBaseMustStartASlot) {
+    SaveFile save;
+    save.SlotBase = 100;
+    EXPECT_THROW(save.CurrentSlot(), std::logic_error);
+    EXPECT_THROW(save.SealSlot(), std::logic_error);
+}
+
+// --- Writing ---------------------------------------------------------------------------------------------
+
+// Only the current slot reaches the file; the lead-in, the other slots, the trailer and the length stay.
+TEST_F(SaveFileTest, WriteReplacesOnlyTheCurrentSlot) {
+    Bytes file = PatternFile(9000, 11);
+    PutSignature(file, 1);
+    PutSignature(file, 2);
+    SaveFile save = OpenedSave(file);
+    std::fill(save.SaveImage.begin(), save.SaveImage.begin() + kSlotSize, 0xEE);  // slot 1 edited, then left
+    save.SlotBase = 2560;
+    std::fill(save.SaveImage.begin() + 2560 + 6, save.SaveImage.begin() + 2560 + 2394, 0x11);
+    save.SealSlot();
+    save.WriteCurrentSlot();
+
+    Bytes expected = file;
+    std::copy(save.SaveImage.begin() + 2560, save.SaveImage.begin() + 5120, expected.begin() + SlotAt(2));
+    EXPECT_EQ(ReadFile(), expected);
+
+    // Reading the file back gives the sealed slot.
+    SaveFile again = OpenedSave(ReadFile());
+    EXPECT_EQ(again.ScanSaveSlots(), 1);
+    again.SlotBase = 2560;
+    EXPECT_EQ(again.CurrentSlot()[kSlotIndexOffset], 1);
+}
+
+TEST_F(SaveFileTest, ShortAndInterruptedWritesAreCompleted) {
+    const Bytes file = PatternFile(8192, 12);
+    FaultInjectingFileServices files;
+    SaveFile save = OpenedSave(file, files);
+    save.SlotBase = 5120;
+    std::fill(save.SaveImage.begin() + 5120, save.SaveImage.end(), 0x42);
+    files.LimitTransfer(1000);
+    files.FailAt(FileStep::Write, EINTR, 1, 2);  // the second and third calls are interrupted
+    save.WriteCurrentSlot();
+
+    EXPECT_EQ(files.Calls(FileStep::Write), 5);
+    Bytes expected = file;
+    std::fill(expected.begin() + SlotAt(3), expected.begin() + SlotAt(3) + kSlotSize, 0x42);
+    EXPECT_EQ(ReadFile(), expected);
+    EXPECT_EQ(files.Calls(FileStep::Flush), 1);
+}
+
+TEST_F(SaveFileTest, FileCutShortSinceReadingIsNotLengthened) {
+    SaveFile save = OpenedSave(PatternFile(8192, 13));
+    save.SlotBase = 5120;
+    const Bytes cut = PatternFile(6000, 14);
+    WriteFile(cut);
+    try {
+        save.WriteCurrentSlot();
+        FAIL() << "wrote past the end of the file";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.Step(), FileStep::Write);
+    }
+    EXPECT_EQ(ReadFile(), cut);
+}
+
+// Every step of a transfer failing: the caller gets the step and the system's text, the file keeps
+// every byte that the failing step had not yet written, and no descriptor is left open.
+struct FaultCase {
+    const char* name;
+    FileStep step;
+    int error;
+    int skip;                 // calls of the step that go through first
+    std::size_t transfer;     // largest read or write, 0 for no limit
+    std::size_t slotWritten;  // bytes of the slot in the file afterwards
+};
+
+class WriteFaultTest : public SaveFileTest, public testing::WithParamInterface<FaultCase> {};
+
+TEST_P(WriteFaultTest, FailureIsReportedAndTheFileKeepsWhatWasNotWritten) {
+    const FaultCase& c = GetParam();
+    const Bytes file = PatternFile(8192, 21);
+    FaultInjectingFileServices files;
+    SaveFile save = OpenedSave(file, files);
+    std::fill(save.SaveImage.begin(), save.SaveImage.begin() + kSlotSize, 0xA5);
+    files.LimitTransfer(c.transfer);
+    files.FailAt(c.step, c.error, c.skip);
+    const int descriptors = OpenDescriptors();
+
+    try {
+        save.WriteCurrentSlot();
+        FAIL() << "the failure was not reported";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.Step(), c.step);
+        EXPECT_EQ(e.ErrorNumber(), c.error);
+        EXPECT_EQ(std::string(e.what()), std::string(FileStepName(c.step)) + ": " + std::strerror(c.error));
+    }
+    EXPECT_EQ(OpenDescriptors(), descriptors);
+
+    Bytes expected = file;
+    std::fill(expected.begin() + SlotAt(1), expected.begin() + SlotAt(1) + static_cast<std::ptrdiff_t>(c.slotWritten), 0xA5);
+    EXPECT_EQ(ReadFile(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, WriteFaultTest,
+    testing::Values(FaultCase{"Open", FileStep::Open, EACCES, 0, 0, 0},
+                    FaultCase{"FirstWrite", FileStep::Write, EIO, 0, 0, 0},
+                    FaultCase{"WritePartWay", FileStep::Write, ENOSPC, 1, 1000, 1000},
+                    FaultCase{"Fsync", FileStep::Flush, EIO, 0, 0, kSlotSize},
+                    FaultCase{"Close", FileStep::Close, EIO, 0, 0, kSlotSize}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+class ReadFaultTest : public SaveFileTest, public testing::WithParamInterface<FaultCase> {};
+
+TEST_P(ReadFaultTest, FailureIsReportedAndTheImageIsKept) {
+    const FaultCase& c = GetParam();
+    FaultInjectingFileServices files;
+    SaveFile save = OpenedSave(PatternFile(8192, 31), files);
+    const auto before = save.SaveImage;
+    WriteFile(PatternFile(8192, 32));
+    files.LimitTransfer(c.transfer);
+    files.FailAt(c.step, c.error, c.skip);
+    const int descriptors = OpenDescriptors();
+
+    try {
+        save.ReadSaveImage();
+        FAIL() << "the failure was not reported";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.Step(), c.step);
+        EXPECT_EQ(e.ErrorNumber(), c.error);
+    }
+    EXPECT_EQ(OpenDescriptors(), descriptors);
+    EXPECT_EQ(save.SaveImage, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, ReadFaultTest,
+                         testing::Values(FaultCase{"Open", FileStep::Open, EACCES, 0, 0, 0},
+                                         FaultCase{"Read", FileStep::Read, EIO, 0, 0, 0},
+                                         FaultCase{"ShortRead", FileStep::Read, 0, 0, 100, 0},
+                                         FaultCase{"Close", FileStep::Close, EIO, 0, 0, 0}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(SaveFileTest, InterruptedReadIsRepeated) {
+    WriteFile(PatternFile(8192, 41));
+    FaultInjectingFileServices files;
+    files.FailAt(FileStep::Read, EINTR);
+    SaveFile save = OpenedSave(PatternFile(8192, 41), files);
+    EXPECT_EQ(files.Calls(FileStep::Read), 2);
+    EXPECT_EQ(save.SaveImage[0], PatternFile(8192, 41)[kImageOffset]);
+}
+
+}  // namespace
+}  // namespace savedata
