@@ -1,0 +1,228 @@
+#pragma once
+// The form library's string grid on a QAbstractScrollArea: one text per cell, fixed rows and
+// columns pinned while the rest scrolls by whole cells, spreadsheet navigation that asks
+// SelectCell before every move, and an in-place editor with the reporting protocol that the
+// editor window's handlers rely on (fill through OnGetEditText, a report through OnSetEditText
+// after every user change and once more when the editor closes or leaves its cell).
+
+#include "platform/Component.h"
+#include "platform/Graphics.h"
+#include "platform/InplaceEdit.h"
+#include "platform/Types.h"
+
+#include <QAbstractScrollArea>
+#include <QHash>
+#include <QImage>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class TStringGrid : public QAbstractScrollArea, public TComponent {
+    Q_OBJECT
+public:
+    using TGetEditEvent = std::function<void(QObject* Sender, int ACol, int ARow, QString& Value)>;
+    using TSetEditEvent = std::function<void(QObject* Sender, int ACol, int ARow, const QString& Value)>;
+    using TKeyPressEvent = std::function<void(QObject* Sender, QChar& Key)>;
+    using TKeyEvent = std::function<void(QObject* Sender, quint16& Key, TShiftState Shift)>;
+    using TSelectCellEvent = std::function<void(QObject* Sender, int ACol, int ARow, bool& CanSelect)>;
+    using TDrawCellEvent = std::function<void(QObject* Sender, int ACol, int ARow, TRect Rect, TGridDrawState State)>;
+
+    explicit TStringGrid(QWidget* parent = nullptr);
+    ~TStringGrid() override;
+
+    // Cell texts; cells outside the grid's counts keep their texts too, negative indices read empty.
+    QString Cells(int ACol, int ARow) const;
+    // Setting the current cell's text while the editor is open on it refills the editor at once
+    // (through OnGetEditText), without a report.
+    void SetCells(int ACol, int ARow, const QString& Value);
+
+    int ColCount() const { return colCount_; }
+    void SetColCount(int value);
+    int RowCount() const { return rowCount_; }
+    void SetRowCount(int value);
+    // Must stay below the column (row) count: raises Exception otherwise.
+    int FixedCols() const { return fixedCols_; }
+    void SetFixedCols(int value);
+    int FixedRows() const { return fixedRows_; }
+    void SetFixedRows(int value);
+    int DefaultColWidth() const { return defaultColWidth_; }
+    void SetDefaultColWidth(int value);
+    int DefaultRowHeight() const { return defaultRowHeight_; }
+    void SetDefaultRowHeight(int value);
+    int ColWidths(int ACol) const;
+    void SetColWidths(int ACol, int width);
+    int RowHeights(int ARow) const;
+    void SetRowHeights(int ARow, int height);
+    int GridLineWidth() const { return gridLineWidth_; }
+    void SetGridLineWidth(int value);
+
+    // The current cell. Setting it (or FocusCell) asks SelectCell first and obeys its answer;
+    // setting the current value does nothing.
+    int Col() const { return col_; }
+    void SetCol(int value);
+    int Row() const { return row_; }
+    void SetRow(int value);
+    // Moves the current cell to (ACol, ARow) (clamped to the non-fixed cells) when SelectCell
+    // allows it; MoveAnchor false keeps the selection's other corner (range selection).
+    // Returns whether the current cell is now (ACol, ARow).
+    bool FocusCell(int ACol, int ARow, bool MoveAnchor = true);
+    TGridRect Selection() const;
+    // Sets the selection without asking SelectCell: the current cell becomes its top-left.
+    void SetSelection(const TGridRect& rect);
+
+    // First scrollable row and column shown.
+    int TopRow() const { return topRow_; }
+    void SetTopRow(int value);
+    int LeftCol() const { return leftCol_; }
+    void SetLeftCol(int value);
+    // Scrollable rows and columns that fit wholly in the viewport from TopRow / LeftCol.
+    int VisibleRowCount() const;
+    int VisibleColCount() const;
+
+    TColor Color() const { return color_; }
+    void SetColor(TColor value);
+    TColor FixedColor() const { return fixedColor_; }
+    void SetFixedColor(TColor value);
+    TFont& Font() { return font_; }
+    const TFont& Font() const { return font_; }
+    bool Ctl3D() const { return ctl3D_; }
+    void SetCtl3D(bool value);
+    bool DefaultDrawing() const { return defaultDrawing_; }
+    void SetDefaultDrawing(bool value);
+    TCanvas& Canvas() { return canvas_; }
+
+    // The cell's rectangle in viewport coordinates, whole even when partly outside the viewport;
+    // empty for a cell not shown at all.
+    TRect CellRect(int ACol, int ARow) const;
+    // The cell under a viewport point, {-1, -1} where there is none.
+    TGridCoord MouseCoord(int X, int Y) const;
+
+    // The active options. Setting a value different from them drops goAlwaysShowEditor when
+    // goRowSelect is set, stores it, shows or hides the editor by goAlwaysShowEditor unless
+    // an edit is in progress, and repaints.
+    TGridOptions BaseOptions() const { return options_; }
+    void SetBaseOptions(TGridOptions value);
+    // For the plain grid these are the active options; a derived grid may keep its own copy.
+    TGridOptions Options() const { return BaseOptions(); }
+    void SetOptions(TGridOptions value) { SetBaseOptions(value); }
+
+    // Whether the editor is open. Opening is allowed only while the active options hold
+    // goEditing without goRowSelect; closing reports the editor's text once more.
+    bool EditorMode() const { return editorMode_; }
+    void SetEditorMode(bool value);
+    // nullptr until editing first starts; kept from then on.
+    TInplaceEdit* InplaceEditor() const { return editor_; }
+    bool CanEditModify() const;
+
+    // The grid's own window holds the keyboard focus (the editor's focus does not count).
+    bool Focused() const;
+    // The grid or its editor is the focus widget of its window, active or not. The painting
+    // loop gives the current cell the focused state exactly then.
+    bool IsActiveControl() const;
+
+    void Invalidate();
+    void InvalidateCell(int ACol, int ARow);
+    // Paints the viewport's cells through Paint() into a fresh image of the viewport's size.
+    QImage RenderToImage();
+
+    TGetEditEvent OnGetEditText;
+    TSetEditEvent OnSetEditText;
+    TKeyPressEvent OnKeyPress;
+    TKeyEvent OnKeyDown;
+    TSelectCellEvent OnSelectCell;
+    TDrawCellEvent OnDrawCell;
+    TNotifyEvent OnEnter;
+    TNotifyEvent OnExit;
+
+    // Overridable operations of the original grid.
+    // Default drawing (DefaultDrawing True): the text at (left + 2, top + 2) on the brush the
+    // painting loop chose; then OnDrawCell.
+    virtual void DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState AState);
+    // Raises OnSelectCell (CanSelect starts True) and returns its answer.
+    virtual bool SelectCell(int ACol, int ARow);
+    // Called once, when editing first starts; the grid takes ownership.
+    virtual TInplaceEdit* CreateEditor();
+    // The focus came into the grid (or its editor) from elsewhere: raises OnEnter.
+    virtual void DoEnter();
+    // The focus left the grid and its editor: closes the editor (reporting) unless
+    // goAlwaysShowEditor, then raises OnExit.
+    virtual void DoExit();
+    // The painting loop into the canvas: DrawCell for every visible cell with its states,
+    // skipping the current cell while the editor is shown over it, then the grid lines.
+    virtual void Paint();
+    void Loaded() override;
+    // The text for the editor: the cell's text as OnGetEditText leaves it.
+    virtual QString GetEditText(int ACol, int ARow);
+    // A report: stores Value in the cell when it differs, then raises OnSetEditText.
+    virtual void SetEditText(int ACol, int ARow, const QString& Value);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    friend class TInplaceEdit;
+
+    // Key handling shared by the grid and its editor.
+    void KeyDown(quint16& key, TShiftState shift, bool fromEditor);
+    bool KeyPress(QChar& key);
+    void HandleTextKey(QKeyEvent* event);
+    void EditorKey(QKeyEvent* event);
+    void EditorTextEdited();
+    void FocusChanged(QWidget* old, QWidget* now);
+
+    bool MoveCurrent(int ACol, int ARow, bool moveAnchor, bool fromUser);
+    void ShowEditor();
+    void HideEditor();
+    void FillEditor();
+    void ReportEditor();
+    void PlaceEditor();
+    void ScrollInView(int ACol, int ARow);
+    void UpdateScrollBars();
+    void ClampCurrent();
+    int SizeOf(bool cols, int index) const;
+    int LineWidth(bool cols) const;
+    int FixedExtent(bool cols) const;
+    int MaxFirst(bool cols) const;
+    int CellStart(bool cols, int index) const;
+    void PaintInto(QImage* image);
+
+    QHash<qint64, QString> cells_;
+    int colCount_ = 5;
+    int rowCount_ = 5;
+    int fixedCols_ = 1;
+    int fixedRows_ = 1;
+    int defaultColWidth_ = 64;
+    int defaultRowHeight_ = 24;
+    int gridLineWidth_ = 1;
+    std::vector<int> colWidths_;
+    std::vector<int> rowHeights_;
+    int col_ = 1;
+    int row_ = 1;
+    TGridCoord anchor_{1, 1};
+    int topRow_ = 1;
+    int leftCol_ = 1;
+    TColor color_ = clWindow;
+    TColor fixedColor_ = clBtnFace;
+    TFont font_;
+    bool ctl3D_ = true;
+    bool defaultDrawing_ = true;
+    TCanvas canvas_;
+    QImage buffer_;
+    TGridOptions options_{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect};
+
+    TInplaceEdit* editor_ = nullptr;
+    bool editorMode_ = false;
+    int editCol_ = -1;
+    int editRow_ = -1;
+    int editUpdateLock_ = 0;
+    bool entered_ = false;
+    bool selecting_ = false;
+};
