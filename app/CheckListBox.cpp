@@ -1,0 +1,91 @@
+#include "app/CheckListBox.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyledItemDelegate>
+
+// Qt toggles a check box only through the delegate's editorEvent (mouse release on the indicator,
+// space or select key), so a change of state seen there is the user's toggle; a program's change
+// goes through the model alone and is never seen here.
+class TCheckListBox::CheckDelegate : public QStyledItemDelegate {
+public:
+    explicit CheckDelegate(TCheckListBox* list) : QStyledItemDelegate(list), list_(list) {}
+
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override
+    {
+        const QVariant before = index.data(Qt::CheckStateRole);
+        const bool handled = QStyledItemDelegate::editorEvent(event, model, option, index);
+        if (index.data(Qt::CheckStateRole) != before)
+            list_->UserToggled();
+        return handled;
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(list_->ItemHeight());
+        return size;
+    }
+
+private:
+    TCheckListBox* list_;
+};
+
+TCheckListBox::TCheckListBox(QWidget* parent) : QListWidget(parent)
+{
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformItemSizes(true);
+    setItemDelegate(new CheckDelegate(this));
+}
+
+void TCheckListBox::SetItemHeight(int height)
+{
+    itemHeight_ = height;
+    doItemsLayout();
+}
+
+void TCheckListBox::AddItem(const QString& text)
+{
+    auto* item = new QListWidgetItem(text, this);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Unchecked);
+}
+
+bool TCheckListBox::Checked(int index) const
+{
+    const QListWidgetItem* entry = item(index);
+    return entry != nullptr && entry->checkState() == Qt::Checked;
+}
+
+void TCheckListBox::SetChecked(int index, bool checked)
+{
+    if (QListWidgetItem* entry = item(index))
+        entry->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+}
+
+void TCheckListBox::SetItemIndex(int index)
+{
+    setCurrentRow(index);
+}
+
+void TCheckListBox::mousePressEvent(QMouseEvent* event)
+{
+    QListWidget::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid() && OnClick)
+        OnClick(this);
+}
+
+void TCheckListBox::keyPressEvent(QKeyEvent* event)
+{
+    const int before = currentRow();
+    QListWidget::keyPressEvent(event);
+    if (currentRow() != before && OnClick)
+        OnClick(this);
+}
+
+void TCheckListBox::UserToggled()
+{
+    if (OnClickCheck)
+        OnClickCheck(this);
+}

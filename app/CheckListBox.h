@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QListWidget>
+#include <QString>
+
+#include <functional>
+
+// A list box with a check box on every entry. It tells the user's actions from the program's
+// changes: OnClick runs when the user selects an entry (mouse or keyboard), OnClickCheck after the
+// user has toggled an entry's check box (mouse or space key). SetChecked and SetItemIndex raise
+// neither.
+class TCheckListBox : public QListWidget {
+public:
+    explicit TCheckListBox(QWidget* parent = nullptr);
+
+    int ItemHeight() const { return itemHeight_; }
+    void SetItemHeight(int height);
+
+    int Count() const { return count(); }
+    void AddItem(const QString& text);
+    void Clear() { clear(); }
+    bool Checked(int index) const;
+    void SetChecked(int index, bool checked);
+    int ItemIndex() const { return currentRow(); }
+    void SetItemIndex(int index);
+
+    std::function<void(QObject* Sender)> OnClick;
+    std::function<void(QObject* Sender)> OnClickCheck;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    class CheckDelegate;
+    friend class CheckDelegate;
+    void UserToggled();
+
+    int itemHeight_ = 12;
+};

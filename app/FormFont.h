@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+// The form's font: a Japanese Gothic at a character height of 12 pixels. The form was designed
+// for "ＭＳ Ｐゴシック"; the first installed family of a short list of look-alikes stands in for it.
+namespace FormFont {
+
+inline constexpr int kPixelHeight = 12;
+
+// The family to use, chosen among installed families only: asking Qt for a family that is not
+// installed makes fontconfig populate every alias, which costs start-up time and prints a warning.
+// Empty when none of the candidates is installed (the application's default family is kept).
+QString Family();
+
+QFont Font();
+
+}  // namespace FormFont

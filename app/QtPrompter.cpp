@@ -1,0 +1,35 @@
+#include "app/QtPrompter.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+QString QtPrompter::ChooseOpenFile(QWidget* parent, const QString& filter)
+{
+    // No title, folder or default extension of our own: the dialog's defaults.
+    return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
+}
+
+MessageAnswer QtPrompter::ShowMessage(QWidget* parent, const QString& text, const QString& caption,
+                                      MessageIcon icon, MessageButtons buttons)
+{
+    struct IconRow { MessageIcon icon; QMessageBox::Icon qt; };
+    static constexpr IconRow kIcons[] = {
+        {MessageIcon::Information, QMessageBox::Information},
+        {MessageIcon::Question, QMessageBox::Question},
+        {MessageIcon::Error, QMessageBox::Critical},
+    };
+    QMessageBox::Icon qtIcon = QMessageBox::NoIcon;
+    for (const IconRow& row : kIcons) {
+        if (row.icon == icon)
+            qtIcon = row.qt;
+    }
+    const bool yesNo = buttons == MessageButtons::YesNo;
+    QMessageBox box(qtIcon, caption, text,
+                    yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::StandardButtons(QMessageBox::Ok),
+                    parent);
+    box.setDefaultButton(yesNo ? QMessageBox::Yes : QMessageBox::Ok);
+    const int answer = box.exec();
+    if (!yesNo)
+        return MessageAnswer::Ok;
+    return answer == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
+}
