@@ -1,0 +1,973 @@
+#include "controls/StrCGrid.h"
+
+#include <cstdlib>
+
+#include <QColor>
+
+#include "platform/ImeMode.h"
+#include "platform/InplaceEdit.h"
+
+namespace {
+
+const QString kParamNamePrefix = QStringLiteral("パラメータ");
+const QString kFontNamePrefix = QStringLiteral("フォント");
+const QString kColBelowZero = QStringLiteral(".Col の値が 0 を下まわりました");
+const QString kRowBelowZero = QStringLiteral(".Row の値が 0 を下まわりました");
+const QString kFontWidthOutOfRange = QStringLiteral(".FontWidth の値が範囲を超えました");
+const QString kBadRange = QStringLiteral("範囲が不正です");
+const QString kEmptyFontName = QStringLiteral("フォント名は空にできません");
+const QString kFontNameUsed = QStringLiteral("このフォント名はすでに使用されています");
+const QString kFontNotRegistered = QStringLiteral("CellParams で指定されたフォント名が Fonts に登録されていません");
+
+QString Num3(int n)
+{
+    return QString::number(n).rightJustified(3, QLatin1Char(' '));
+}
+
+bool IsLoading(const TStrColGrid* grid)
+{
+    return grid && grid->ComponentState().contains(csLoading);
+}
+
+TStrColGrid* GridOf(TCollection* collection)
+{
+    if (auto* params = dynamic_cast<TSCGCellParams*>(collection))
+        return params->Grid();
+    if (auto* fonts = dynamic_cast<TSCGCellFonts*>(collection))
+        return fonts->Grid();
+    return nullptr;
+}
+
+// A component of a colour, 0..255.
+int Channel(TColor c, int shift)
+{
+    return (static_cast<quint32>(c) >> shift) & 0xFF;
+}
+
+}  // namespace
+
+// ============================================================================ TSCGCellParam
+
+TSCGCellParam::TSCGCellParam(TCollection* ACollection)
+    : TCollectionItem(ACollection)
+    , FGrid(GridOf(ACollection))
+{
+    FName = kParamNamePrefix + QString::number(ACollection ? ACollection->Count() : 1);
+    FOptions = FGrid ? FGrid->Options() : TGridOptions{};
+    FBrush.OnChange = [this] { Changed(); };
+}
+
+TSCGCellParam::~TSCGCellParam()
+{
+    FBrush.OnChange = nullptr;
+}
+
+QString TSCGCellParam::GetDisplayName() const
+{
+    return QStringLiteral("%1 (%2,%3)-(%4,%5)").arg(FName, Num3(FCol), Num3(FRow), Num3(FColMax), Num3(FRowMax));
+}
+
+bool TSCGCellParam::GridLoading() const
+{
+    return IsLoading(FGrid);
+}
+
+void TSCGCellParam::Assign(const TCollectionItem& Source)
+{
+    const auto* src = dynamic_cast<const TSCGCellParam*>(&Source);
+    if (!src) {
+        TCollectionItem::Assign(Source);
+        return;
+    }
+    FAlignment = src->FAlignment;
+    FCol = src->FCol;
+    FColMax = src->FColMax;
+    FCaption = src->FCaption;
+    FCaptionType = src->FCaptionType;
+    FCellColor = src->FCellColor;
+    FCellColorEnabled = src->FCellColorEnabled;
+    FBrush.Assign(src->FBrush);   // the one change notification of a copy
+    FBrushEnabled = src->FBrushEnabled;
+    FFontName = src->FFontName;
+    FFontColor = src->FFontColor;
+    FFontColorEnabled = src->FFontColorEnabled;
+    FFontWidth = src->FFontWidth;
+    FImeMode = src->FImeMode;
+    FImeModeEnabled = src->FImeModeEnabled;
+    FLayout = src->FLayout;
+    FName = src->FName;
+    FOptions = src->FOptions;
+    FOptionsEnabled = src->FOptionsEnabled;
+    FRangeEnabled = src->FRangeEnabled;
+    FRow = src->FRow;
+    FRowMax = src->FRowMax;
+    FTag = src->FTag;
+    OnEnterCell = src->OnEnterCell;
+    OnExitCell = src->OnExitCell;
+    OnEnterCol = src->OnEnterCol;
+    OnExitCol = src->OnExitCol;
+    OnEnterRow = src->OnEnterRow;
+    OnExitRow = src->OnExitRow;
+    OnOutCellText = src->OnOutCellText;
+    OnDrawTextOneLine = src->OnDrawTextOneLine;
+    OnDrawCell = src->OnDrawCell;
+}
+
+void TSCGCellParam::SetAlignment(TAlignment Value)
+{
+    FAlignment = Value;
+    Changed();
+}
+
+void TSCGCellParam::SetCaption(const QString& Value)
+{
+    FCaption = Value;
+    Changed();
+}
+
+void TSCGCellParam::SetCaptionType(TSCGCellCaptionType Value)
+{
+    FCaptionType = Value;
+    Changed();
+}
+
+void TSCGCellParam::SetCellColor(TColor Value)
+{
+    FCellColor = Value;
+    Changed();
+}
+
+void TSCGCellParam::SetCellColorEnabled(bool Value)
+{
+    FCellColorEnabled = Value;
+    Changed();
+}
+
+// Col and Row have a lower bound of their own; all four coordinates then go through the range
+// check of RangeEnabled, and a failed check puts the previous value back.
+void TSCGCellParam::SetCol(int Value)
+{
+    if (Value < 0)
+        throw ERangeError(GetDisplayName() + kColBelowZero);
+    const int old = FCol;
+    FCol = Value;
+    try {
+        SetColMax(FColMax);
+    } catch (...) {
+        FCol = old;
+        throw;
+    }
+}
+
+void TSCGCellParam::SetColMax(int Value)
+{
+    const int old = FColMax;
+    FColMax = Value;
+    try {
+        SetRangeEnabled(FRangeEnabled);
+    } catch (...) {
+        FColMax = old;
+        throw;
+    }
+}
+
+void TSCGCellParam::SetRow(int Value)
+{
+    if (Value < 0)
+        throw ERangeError(GetDisplayName() + kRowBelowZero);
+    const int old = FRow;
+    FRow = Value;
+    try {
+        SetRowMax(FRowMax);
+    } catch (...) {
+        FRow = old;
+        throw;
+    }
+}
+
+void TSCGCellParam::SetRowMax(int Value)
+{
+    const int old = FRowMax;
+    FRowMax = Value;
+    try {
+        SetRangeEnabled(FRangeEnabled);
+    } catch (...) {
+        FRowMax = old;
+        throw;
+    }
+}
+
+void TSCGCellParam::SetRangeEnabled(bool Value)
+{
+    if (Value && !GridLoading() && (FCol > FColMax || FRow > FRowMax))
+        throw ERangeError(kBadRange);
+    FRangeEnabled = Value;
+    Changed();
+}
+
+void TSCGCellParam::SetBrush(const TBrush& Value)
+{
+    FBrush.Assign(Value);   // notifies through the brush
+}
+
+void TSCGCellParam::SetBrushEnabled(bool Value)
+{
+    FBrushEnabled = Value;
+    Changed();
+}
+
+void TSCGCellParam::SetFontName(const QString& Value)
+{
+    if (Value.isEmpty() || GridLoading() || !FGrid) {
+        FFontName = Value;
+    } else {
+        try {
+            FGrid->Fonts().FindFontIndex(Value);
+            FFontName = Value;
+        } catch (const Exception&) {
+            // A name that no font has is not kept; the caller hears nothing of it.
+            FFontName.clear();
+        }
+    }
+    Changed();
+}
+
+void TSCGCellParam::SetFontColor(TColor Value)
+{
+    FFontColor = Value;
+    Changed();
+}
+
+void TSCGCellParam::SetFontColorEnabled(bool Value)
+{
+    FFontColorEnabled = Value;
+    Changed();
+}
+
+void TSCGCellParam::SetFontWidth(int Value)
+{
+    if (Value < 0)
+        throw ERangeError(GetDisplayName() + kFontWidthOutOfRange);
+    FFontWidth = Value;
+    Changed();
+}
+
+void TSCGCellParam::SetLayout(TTextLayout Value)
+{
+    FLayout = Value;
+    Changed();
+}
+
+void TSCGCellParam::SetOptions(TGridOptions Value)
+{
+    FOptions = Value;
+    Changed();
+}
+
+void TSCGCellParam::SetOptionsEnabled(bool Value)
+{
+    FOptionsEnabled = Value;
+    Changed();
+}
+
+bool TSCGCellParam::Covers(int ACol, int ARow) const
+{
+    if (FRangeEnabled)
+        return FCol <= ACol && ACol <= FColMax && FRow <= ARow && ARow <= FRowMax;
+    return ACol == FCol && ARow == FRow;
+}
+
+// =========================================================================== TSCGCellParams
+
+TSCGCellParams::TSCGCellParams(TStrColGrid* AGrid)
+    : TCollectionOf<TSCGCellParam>(AGrid)
+    , FGrid(AGrid)
+{
+}
+
+void TSCGCellParams::Update(TCollectionItem*)
+{
+    // At run time a parameter's change waits for the next paint; only the designer shows it at once.
+    if (FGrid && !FGrid->Destroying() && FGrid->ComponentState().contains(csDesigning))
+        FGrid->Invalidate();
+}
+
+void TSCGCellParams::AssignTo(TCollection& Dest) const
+{
+    if (dynamic_cast<TSCGCellParams*>(&Dest)) {
+        Dest.Assign(*this);
+        return;
+    }
+    TCollectionOf<TSCGCellParam>::AssignTo(Dest);
+}
+
+// ============================================================================= TSCGCellFont
+
+TSCGCellFont::TSCGCellFont(TCollection* ACollection)
+    : TCollectionItem(ACollection)
+    , FGrid(GridOf(ACollection))
+{
+    if (FGrid)
+        FFont.Assign(FGrid->Font());
+    FFont.OnChange = [this] { Changed(); };
+    // The default name counts the fonts present, this one included. After a deletion that
+    // number may already be taken; the name must stay unique, so the count goes on upward.
+    int n = ACollection ? ACollection->Count() : 1;
+    QString name = kFontNamePrefix + QString::number(n);
+    if (!GridLoading()) {
+        while (NameUsed(name))
+            name = kFontNamePrefix + QString::number(++n);
+    }
+    FName = name;
+}
+
+TSCGCellFont::~TSCGCellFont()
+{
+    FFont.OnChange = nullptr;
+    if (!FGrid)
+        return;
+    TSCGCellParams& params = FGrid->CellParams();
+    for (int i = 0; i < params.Count(); ++i) {
+        if (params[i]->FontName() == FName)
+            params[i]->SetFontName(QString());
+    }
+}
+
+QString TSCGCellFont::GetDisplayName() const
+{
+    return QStringLiteral("%1( %2, %3 )").arg(FName, FFont.Name(), QString::number(FFont.Size()));
+}
+
+bool TSCGCellFont::GridLoading() const
+{
+    return IsLoading(FGrid);
+}
+
+bool TSCGCellFont::NameUsed(const QString& Value) const
+{
+    const TCollection* fonts = Collection();
+    if (!fonts)
+        return false;
+    for (int i = 0; i < fonts->Count(); ++i) {
+        const auto* font = static_cast<const TSCGCellFont*>(fonts->Items(i));
+        if (font->FName == Value)
+            return true;
+    }
+    return false;
+}
+
+void TSCGCellFont::Assign(const TCollectionItem& Source)
+{
+    const auto* src = dynamic_cast<const TSCGCellFont*>(&Source);
+    if (!src) {
+        TCollectionItem::Assign(Source);
+        return;
+    }
+    FFont.Assign(src->FFont);   // raises the item's change notification
+    FName = src->FName;
+}
+
+void TSCGCellFont::SetName(const QString& Value)
+{
+    if (Value.isEmpty())
+        throw Exception(kEmptyFontName);
+    if (GridLoading() || !FGrid) {
+        FName = Value;
+        return;
+    }
+    if (NameUsed(Value))
+        throw Exception(kFontNameUsed);
+    const QString old = FName;
+    FName = Value;
+    TSCGCellParams& params = FGrid->CellParams();
+    for (int i = 0; i < params.Count(); ++i) {
+        if (params[i]->FontName() == old)
+            params[i]->SetFontName(Value);
+    }
+}
+
+// ============================================================================ TSCGCellFonts
+
+TSCGCellFonts::TSCGCellFonts(TStrColGrid* AGrid)
+    : TCollectionOf<TSCGCellFont>(AGrid)
+    , FGrid(AGrid)
+{
+}
+
+int TSCGCellFonts::FindFontIndex(const QString& Name) const
+{
+    for (int i = 0; i < Count(); ++i) {
+        if (Items(i)->Name() == Name)
+            return i;
+    }
+    throw Exception(kFontNotRegistered);
+}
+
+void TSCGCellFonts::AssignTo(TCollection& Dest) const
+{
+    if (dynamic_cast<TSCGCellFonts*>(&Dest)) {
+        Dest.Assign(*this);
+        return;
+    }
+    TCollectionOf<TSCGCellFont>::AssignTo(Dest);
+}
+
+// ============================================================================== TStrColGrid
+
+TStrColGrid::TStrColGrid(QWidget* parent)
+    : TStringGrid(parent)
+{
+    SetDefaultDrawing(false);
+    FAlignment = taLeftJustify;
+    FFixedAlignment = taLeftJustify;
+    FFocusDraw = true;
+    FFocusCellColor = clHighlight;
+    FFocusCellFontColor = clHighlightText;
+    FOptions = TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect};
+    FImeMode = imDontCare;
+    FCellDivide = true;
+
+    FCellParams = std::make_unique<TSCGCellParams>(this);
+    FFonts = std::make_unique<TSCGCellFonts>(this);
+
+    FSavedBrush = std::make_unique<TBrush>();
+    FSavedPen = std::make_unique<TPen>();
+    FSavedFont = std::make_unique<TFont>();
+    FLineList = std::make_unique<QStringList>();
+
+    FLastCol = 0;
+    FLastRow = 0;
+    // Double buffering: the base grid always paints into its own image first.
+}
+
+TStrColGrid::~TStrColGrid()
+{
+    FDestroying = true;
+    // The fonts go first, while the parameters still exist, so each can clear the names that refer to it.
+    FFonts.reset();
+    FCellParams.reset();
+    FSavedBrush.reset();
+    FSavedPen.reset();
+    FSavedFont.reset();
+    FLineList.reset();
+}
+
+void TStrColGrid::SetFocusCellColor(TColor Value)
+{
+    FFocusCellColor = Value;
+    Invalidate();
+}
+
+void TStrColGrid::SetFocusCellFontColor(TColor Value)
+{
+    FFocusCellFontColor = Value;
+    Invalidate();
+}
+
+void TStrColGrid::SetFocusCellFontColorEnabled(bool Value)
+{
+    FFocusCellFontColorEnabled = Value;
+    Invalidate();
+}
+
+void TStrColGrid::SetImeMode(TImeMode Value)
+{
+    FImeMode = Value;
+    if (ComponentState().contains(csDesigning))
+        return;
+    ApplyImeMode(this, FImeMode);
+    if (TInplaceEdit* editor = InplaceEditor())
+        ApplyImeMode(editor, FImeMode);
+}
+
+void TStrColGrid::SetOptions(TGridOptions Value)
+{
+    FOptions = Value;
+    SetBaseOptions(Value);
+}
+
+TSCGCellParam* TStrColGrid::FindCellParam(int ACol, int ARow) const
+{
+    // From the end, so that where ranges overlap the later item decides.
+    for (int i = FCellParams->Count() - 1; i >= 0; --i) {
+        TSCGCellParam* param = (*FCellParams)[i];
+        if (param->Covers(ACol, ARow))
+            return param;
+    }
+    return nullptr;
+}
+
+const TFont& TStrColGrid::CellFont(const TSCGCellParam* AParam) const
+{
+    if (AParam && !AParam->FontName().isEmpty())
+        return (*FFonts)[FFonts->FindFontIndex(AParam->FontName())]->Font();
+    return Font();
+}
+
+TGridOptions TStrColGrid::CellOptions(const TSCGCellParam* AParam) const
+{
+    return AParam && AParam->OptionsEnabled() ? AParam->Options() : FOptions;
+}
+
+void TStrColGrid::Loaded()
+{
+    TStringGrid::Loaded();
+    Canvas().Font().Assign(Font());
+    FLastCol = Col();
+    FLastRow = Row();
+    // Applies the current cell's options, editor font and input mode; raises no change event,
+    // since the cell is LastCol, LastRow.
+    SelectCell(Col(), Row());
+    Invalidate();
+}
+
+// ------------------------------------------------------------------------------ drawing
+
+void TStrColGrid::Paint()
+{
+    if (BeforeDraw)
+        BeforeDraw(this);
+    TStringGrid::Paint();
+}
+
+void TStrColGrid::TakeSnapshot()
+{
+    TCanvas& canvas = Canvas();
+    FSavedBrush->Assign(canvas.Brush());
+    FSavedPen->Assign(canvas.Pen());
+    FSavedFont->Assign(canvas.Font());
+}
+
+void TStrColGrid::RestoreSnapshot()
+{
+    TCanvas& canvas = Canvas();
+    canvas.Brush().Assign(*FSavedBrush);
+    canvas.Pen().Assign(*FSavedPen);
+    canvas.Font().Assign(*FSavedFont);
+}
+
+QString TStrColGrid::ShownText(const TSCGCellParam& AParam, int ACol, int ARow) const
+{
+    const QString cell = Cells(ACol, ARow);
+    const QString& caption = AParam.Caption();
+    const QString br(QChar(13));
+    switch (AParam.CaptionType()) {
+    case ctCaption:
+        return caption.isEmpty() ? cell : caption;
+    case ctCellText:
+        return cell.isEmpty() ? caption : cell;
+    case ctHeader:
+        return caption + cell;
+    case ctFooter:
+        return cell + caption;
+    case ctTop:
+        // With no cell text a second break keeps the caption on the upper of two lines.
+        return cell.isEmpty() ? caption + br + br : caption + br + cell;
+    case ctBottom:
+        return cell + br + caption;
+    }
+    return cell;
+}
+
+void TStrColGrid::SplitLines(const QString& AText)
+{
+    // A line ends at CR, LF or CRLF; a break at the very end adds no empty line.
+    QStringList& lines = *FLineList;
+    lines.clear();
+    qsizetype start = 0;
+    const qsizetype n = AText.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = AText.at(i);
+        if (c != QChar(13) && c != QChar(10))
+            continue;
+        lines.append(AText.mid(start, i - start));
+        if (c == QChar(13) && i + 1 < n && AText.at(i + 1) == QChar(10))
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.append(AText.mid(start));
+}
+
+void TStrColGrid::DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState AState)
+{
+    if (DefaultDrawing()) {
+        TStringGrid::DrawCell(ACol, ARow, ARect, AState);
+        if (ComponentState().contains(csDesigning) && AState.contains(gdFixed))
+            DrawFixedCellFrame(ARect);
+        return;
+    }
+
+    // 1. The cell's parameter and options.
+    TSCGCellParam* const P = FindCellParam(ACol, ARow);
+    const TGridOptions O = CellOptions(P);
+
+    // 2. Font and background.
+    PaintCellBackground(ACol, ARow, AState, P);
+
+    // 3. Focus colours.
+    const bool H = ApplyFocusColors(P, AState);
+
+    // 4. Snapshot.
+    TakeSnapshot();
+
+    // 5. The text and how it is placed; one OnOutCellText, the grid's or the parameter's.
+    int W = 1;
+    TAlignment A;
+    TTextLayout L;
+    QString T;
+    bool doCanvasReset = true;
+    if (!P) {
+        const bool fixed = AState.contains(gdFixed);
+        A = fixed ? FFixedAlignment : FAlignment;
+        L = fixed ? FFixedLayout : FLayout;
+        T = Cells(ACol, ARow);
+        if (OnOutCellText)
+            OnOutCellText(this, this, ARect, ACol, ARow, FCaption, T, doCanvasReset);
+    } else {
+        W = P->FontWidth();
+        A = P->Alignment();
+        L = P->Layout();
+        T = ShownText(*P, ACol, ARow);
+        if (P->OnOutCellText)
+            P->OnOutCellText(P, this, ARect, ACol, ARow, P->Caption(), T, doCanvasReset);
+    }
+    if (doCanvasReset)
+        RestoreSnapshot();   // the handler's canvas changes are undone
+    else
+        TakeSnapshot();      // the handler's canvas changes hold for the rest of the cell
+
+    // 6. The focus highlight over the background.
+    if (H)
+        Canvas().FillRect(ARect);
+
+    // 7. The text.
+    if (FCellDivide)
+        DrawLines(ACol, ARow, ARect, AState, P, O, T, W, A, L);
+    else
+        Canvas().TextRectWordWrap(TRect{ARect.Left + 2, ARect.Top + 2, ARect.Right - 2, ARect.Bottom - 2}, T);
+
+    // 8. Drawing handlers over the finished cell: the grid's, then the parameter's.
+    if (OnDrawCell)
+        OnDrawCell(this, ACol, ARow, ARect, AState);
+    if (P && P->OnDrawCell)
+        P->OnDrawCell(P, this, ACol, ARow, ARect, AState);
+
+    // 9. The focus frame.
+    if (Focused())
+        DrawCellFocusFrame(ACol, ARow, ARect, AState, P, O);
+
+    // 10. The raised frame of fixed cells.
+    if (AState.contains(gdFixed))
+        DrawFixedCellFrame(ARect);
+}
+
+void TStrColGrid::DrawLines(int ACol, int ARow, TRect ARect, TGridDrawState AState, TSCGCellParam* AParam,
+                            TGridOptions AOptions, const QString& AText, int AFontWidth, TAlignment AAlignment,
+                            TTextLayout ALayout)
+{
+    TCanvas& canvas = Canvas();
+
+    // 1. The lines; an empty text is one empty line, so N is at least 1.
+    SplitLines(AText.isEmpty() ? QString(QChar(13)) : AText);
+    // 2. Bands of equal height; the last takes the remainder.
+    const int N = static_cast<int>(FLineList->size());
+    const int h = (ARect.Bottom - ARect.Top) / N;
+    const bool fixed = AState.contains(gdFixed);
+
+    // 3. Each line in its band.
+    for (int i = 0; i < N; ++i) {
+        const TRect band{ARect.Left, ARect.Top + h * i, ARect.Right,
+                         i == N - 1 ? ARect.Bottom : ARect.Top + h * (i + 1)};
+
+        // 3.1 The line's own placement, starting from the cell's.
+        QString line = (*FLineList)[i];
+        TAlignment a = AAlignment;
+        TTextLayout l = ALayout;
+        bool innerHorzLine = AOptions.contains(goHorzLine);
+
+        // 3.2, 3.3 The line handlers, each on the snapshot's canvas; the parameter's sees the
+        // grid's values but not its canvas.
+        if (OnDrawTextOneLine) {
+            RestoreSnapshot();
+            OnDrawTextOneLine(this, this, band, ACol, ARow, i, AState, line, a, l, innerHorzLine);
+        }
+        if (AParam && AParam->OnDrawTextOneLine) {
+            RestoreSnapshot();
+            AParam->OnDrawTextOneLine(AParam, this, band, ACol, ARow, i, AState, line, a, l, innerHorzLine);
+        }
+
+        // 3.4 x from the alignment (integer division drops the fraction towards zero).
+        const int w = canvas.TextWidth(line);
+        int x = ARect.Left + 2;
+        if (a == taRightJustify)
+            x = ARect.Right - w - 2;
+        else if (a == taCenter)
+            x = ARect.Left + (ARect.Right - ARect.Left - w) / 2;
+
+        // 3.5 y from the layout, inside the band.
+        const int t = canvas.TextHeight(line);
+        int y = band.Top + 2;
+        if (l == tlCenter)
+            y = band.Top + (band.Bottom - band.Top - t) / 2 + 1;
+        else if (l == tlBottom)
+            y = band.Bottom - t - 1;
+
+        // 3.6 FontWidth copies, each a pixel further right, on a clear brush.
+        const TBrushStyle brushStyle = canvas.Brush().Style();
+        canvas.Brush().SetStyle(bsClear);
+        for (int k = 0; k < AFontWidth; ++k)
+            canvas.TextRect(band, x + k, y, line);
+        canvas.Brush().SetStyle(brushStyle);
+
+        // 3.7 Inner lines between the bands.
+        if (innerHorzLine) {
+            canvas.Pen().SetStyle(psSolid);
+            canvas.Pen().SetWidth(1);
+            if (i > 0) {
+                canvas.Pen().SetColor(fixed && Ctl3D() ? clBtnHighlight : clSilver);
+                canvas.MoveTo(band.Left, band.Top);
+                canvas.LineTo(band.Right, band.Top);
+            }
+            if (fixed && i < N - 1) {
+                canvas.Pen().SetColor(clBtnShadow);
+                canvas.MoveTo(band.Left, band.Bottom - 1);
+                canvas.LineTo(band.Right, band.Bottom - 1);
+            }
+        }
+    }
+}
+
+void TStrColGrid::DrawCellFocusFrame(int ACol, int ARow, TRect ARect, TGridDrawState AState, TSCGCellParam* AParam,
+                                     TGridOptions AOptions)
+{
+    if (!AOptions.contains(goRowSelect)) {
+        if (AState.contains(gdFocused))
+            DrawFocusFrame(ARect, true, true);
+        return;
+    }
+    // Row selection: one frame around the row's span, in pieces.
+    if (ARow != Row())
+        return;
+    int first = FixedCols();
+    int last = ColCount() - 1;
+    if (AParam && AParam->OptionsEnabled()) {
+        first = AParam->Col();
+        last = AParam->ColMax();
+    }
+    if (ACol == first)
+        DrawFocusFrame(ARect, true, false);
+    else if (ACol == last)
+        DrawFocusFrame(ARect, false, true);
+    else
+        DrawFocusFrame(ARect, false, false);
+}
+
+void TStrColGrid::PaintCellBackground(int ACol, int ARow, TGridDrawState AState, TSCGCellParam* AParam)
+{
+    TCanvas& canvas = Canvas();
+    const TRect R = CellRect(ACol, ARow);
+
+    // 1. The cell's font: the named one, else the grid's.
+    canvas.Font().Assign(CellFont(AParam));
+
+    // 2. The background colour.
+    TColor color = Color();
+    if (AParam && AParam->CellColorEnabled())
+        color = AParam->CellColor();
+    else if (AState.contains(gdFixed))
+        color = FixedColor();
+    canvas.Brush().SetStyle(bsSolid);
+    canvas.Brush().SetColor(color);
+    canvas.FillRect(R);
+
+    // 3. The parameter's text colour.
+    if (AParam && AParam->FontColorEnabled())
+        canvas.Font().SetColor(AParam->FontColor());
+
+    // 4. The parameter's brush pattern over exactly R (a clear pen fills one pixel short).
+    if (AParam && AParam->BrushEnabled()) {
+        canvas.Brush().Assign(AParam->Brush());
+        canvas.Pen().SetWidth(0);
+        canvas.Pen().SetStyle(psClear);
+        canvas.Rectangle(R.Left, R.Top, R.Right + 1, R.Bottom + 1);
+    }
+
+    // 5. Ready for text and lines.
+    canvas.Brush().SetStyle(bsClear);
+    canvas.Pen().SetStyle(psSolid);
+    canvas.Pen().SetWidth(1);
+    canvas.Pen().SetColor(canvas.Brush().Color());
+    canvas.Pen().SetMode(pmCopy);
+}
+
+bool TStrColGrid::ApplyFocusColors(TSCGCellParam* AParam, TGridDrawState AState)
+{
+    // The options that SelectCell last applied, unless the cell has its own.
+    const TGridOptions O = AParam && AParam->OptionsEnabled() ? AParam->Options() : BaseOptions();
+    const bool highlighted = (Focused() || FFocusDraw) && AState.contains(gdSelected)
+        && (O.contains(goDrawFocusSelected) || !AState.contains(gdFocused) || O.contains(goRowSelect));
+    if (!highlighted)
+        return false;
+
+    TCanvas& canvas = Canvas();
+    canvas.Brush().SetStyle(bsSolid);
+    canvas.Brush().SetColor(FFocusCellColor);
+    if (FFocusCellFontColorEnabled)
+        canvas.Font().SetColor(FFocusCellFontColor);
+    else if (AParam && AParam->FontColorEnabled())
+        canvas.Font().SetColor(AParam->FontColor());
+    return true;
+}
+
+bool TStrColGrid::InFixedArea(const TRect& ARect) const
+{
+    // Fixed columns and rows are pinned at the left and top, so a rectangle that starts inside
+    // their extent belongs to a fixed cell.
+    int fixedRight = 0;
+    for (int c = 0; c < FixedCols(); ++c)
+        fixedRight += ColWidths(c) + GridLineWidth();
+    int fixedBottom = 0;
+    for (int r = 0; r < FixedRows(); ++r)
+        fixedBottom += RowHeights(r) + GridLineWidth();
+    return ARect.Left < fixedRight || ARect.Top < fixedBottom;
+}
+
+void TStrColGrid::DrawFocusFrame(TRect ARect, bool ALeft, bool ARight)
+{
+    if (InFixedArea(ARect))
+        return;
+    // Top and bottom edges: every other pixel from the left.
+    for (int k = 0; k <= (ARect.Right - 1 - ARect.Left) / 2; ++k) {
+        InvertFocusPixel(ARect.Left + 2 * k, ARect.Top);
+        InvertFocusPixel(ARect.Left + 2 * k, ARect.Bottom - 1);
+    }
+    // Sides: every other pixel, starting two below the top.
+    const int m = (ARect.Bottom - ARect.Top - 2) / 2;
+    for (int b = 1; b <= m; ++b) {
+        if (ALeft)
+            InvertFocusPixel(ARect.Left, ARect.Top + 2 * b);
+        if (ARight)
+            InvertFocusPixel(ARect.Right - 1, ARect.Top + 2 * b);
+    }
+}
+
+void TStrColGrid::InvertFocusPixel(int X, int Y)
+{
+    TCanvas& canvas = Canvas();
+    const TColor c = canvas.Pixel(X, Y);
+    if (c < 0)
+        return;   // outside the image
+    const int r = Channel(c, 0), g = Channel(c, 8), b = Channel(c, 16);
+    const int dr = 255 - r, dg = 255 - g, db = 255 - b;
+    // The complement of a grey near the middle is hardly different from it; such a dot is white.
+    const bool nearGrey = std::abs(r - dr) + std::abs(g - dg) + std::abs(b - db) < 24;
+    canvas.SetPixel(X, Y, nearGrey ? clWhite : static_cast<TColor>(dr | (dg << 8) | (db << 16)));
+}
+
+void TStrColGrid::DrawFixedCellFrame(TRect ARect)
+{
+    if (!Ctl3D())
+        return;
+    TCanvas& canvas = Canvas();
+    canvas.Pen().SetStyle(psSolid);
+    canvas.Pen().SetMode(pmCopy);
+    // Light top and left, grey bottom and right: a raised cell.
+    canvas.Pen().SetColor(clBtnHighlight);
+    canvas.MoveTo(ARect.Right - 1, ARect.Top);
+    canvas.LineTo(ARect.Left, ARect.Top);
+    canvas.LineTo(ARect.Left, ARect.Bottom - 1);
+    canvas.Pen().SetColor(clGray);
+    canvas.LineTo(ARect.Right - 1, ARect.Bottom - 1);
+    canvas.LineTo(ARect.Right - 1, ARect.Top);
+}
+
+// ------------------------------------------------------------------- selection and editing
+
+bool TStrColGrid::SelectCell(int ACol, int ARow)
+{
+    // 1. The base check (OnSelectCell).
+    const bool r = TStringGrid::SelectCell(ACol, ARow);
+    // 2. The designer only asks.
+    if (ComponentState().contains(csDesigning))
+        return r;
+
+    // 3. Both parameters before anything changes.
+    TSCGCellParam* const N = FindCellParam(ACol, ARow);
+    TSCGCellParam* const X = FindCellParam(FLastCol, FLastRow);
+
+    // 4. The editor's font and input method for the new cell (its own ImeMode stays).
+    if (TInplaceEdit* editor = InplaceEditor()) {
+        editor->Font().Assign(CellFont(N));
+        ApplyImeMode(editor, N && N->ImeModeEnabled() ? N->ImeMode() : FImeMode);
+    }
+
+    // 5. The new cell's options become the active ones; this gives or takes the editing right.
+    SetBaseOptions(CellOptions(N));
+
+    // 6, 7. The exit, enter and change handlers; an error in one refuses the move silently.
+    if (ACol != FLastCol || ARow != FLastRow) {
+        try {
+            RunChangeHandlers(X, N, ACol, ARow);
+        } catch (...) {
+            return false;
+        }
+    }
+
+    // 8. Accepted, whatever the base check said.
+    FLastCol = ACol;
+    FLastRow = ARow;
+    return r;
+}
+
+void TStrColGrid::RunChangeHandlers(TSCGCellParam* AOld, TSCGCellParam* ANew, int ACol, int ARow)
+{
+    const int oldCol = FLastCol;
+    const int oldRow = FLastRow;
+    const bool colChanged = ACol != oldCol;
+    const bool rowChanged = ARow != oldRow;
+
+    if (AOld) {
+        if (AOld->OnExitCell)
+            AOld->OnExitCell(AOld, this, oldCol, oldRow, ACol, ARow);
+        if (colChanged && AOld->OnExitCol)
+            AOld->OnExitCol(AOld, this, oldCol, ACol);
+        if (rowChanged && AOld->OnExitRow)
+            AOld->OnExitRow(AOld, this, oldRow, ARow);
+    }
+    if (ANew) {
+        if (ANew->OnEnterCell)
+            ANew->OnEnterCell(ANew, this, oldCol, oldRow, ACol, ARow);
+        if (colChanged && ANew->OnEnterCol)
+            ANew->OnEnterCol(ANew, this, oldCol, ACol);
+        if (rowChanged && ANew->OnEnterRow)
+            ANew->OnEnterRow(ANew, this, oldRow, ARow);
+    }
+    if (OnCellChanged)
+        OnCellChanged(this, oldCol, oldRow, ACol, ARow);
+    if (colChanged && OnColChanged)
+        OnColChanged(this, oldCol, ACol);
+    if (rowChanged && OnRowChanged)
+        OnRowChanged(this, oldRow, ARow);
+}
+
+TInplaceEdit* TStrColGrid::CreateEditor()
+{
+    // The font is looked up before the editor exists, so that a parameter naming no font
+    // fails without leaving a half-prepared editor behind.
+    TSCGCellParam* const P = FindCellParam(Col(), Row());
+    const TFont& font = CellFont(P);
+
+    TInplaceEdit* editor = TStringGrid::CreateEditor();
+    editor->Font().Assign(font);
+    // The editor's own mode, applied whenever it gets the focus: the parameter's even without
+    // ImeModeEnabled, else the grid's.
+    editor->SetImeMode(P ? P->ImeMode() : FImeMode);
+    return editor;
+}
+
+void TStrColGrid::DoEnter()
+{
+    TStringGrid::DoEnter();
+    SelectCell(Col(), Row());
+}

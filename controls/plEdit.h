@@ -1,0 +1,67 @@
+#pragma once
+// TplEdit: the single-line edit box of every number box, with a text alignment and a digits-only mode.
+
+#include <QLineEdit>
+#include <QtGlobal>
+
+#include "platform/Component.h"
+#include "platform/Types.h"
+
+class QMenu;
+
+class TplEdit : public QLineEdit, public TComponent
+{
+    Q_OBJECT
+
+public:
+    // Edit-control styles the box's window is built with; the values are the system's own.
+    static constexpr quint32 ES_LEFT = 0x0000;
+    static constexpr quint32 ES_CENTER = 0x0001;
+    static constexpr quint32 ES_RIGHT = 0x0002;
+    static constexpr quint32 ES_NUMBER = 0x2000;
+
+    explicit TplEdit(QWidget* parent = nullptr);
+
+    TAlignment Alignment() const { return FAlignment; }
+    void SetAlignment(TAlignment Value);
+    bool NumOnly() const { return FNumOnly; }
+    void SetNumOnly(bool Value);
+
+    // 0 means no limit. The limit refuses typed and pasted text beyond it but never cuts the text
+    // already in the box (QLineEdit::setMaxLength would cut, so it is not used).
+    int MaxLength() const { return FMaxLength; }
+    void SetMaxLength(int Value);
+
+    // Applied to the window at once and again every time the box receives the focus.
+    TImeMode ImeMode() const { return FImeMode; }
+    void SetImeMode(TImeMode Value);
+
+    // The style word of the window as last built, and how often a changed setting rebuilt it.
+    quint32 WindowStyle() const { return FWindowStyle; }
+    int RebuildCount() const { return FRebuildCount; }
+
+protected:
+    // Fills in the style word of the window about to be built: the base styles ORed with the
+    // alignment and, with NumOnly, the digits-only style. No bit is cleared.
+    virtual quint32 CreateParams(quint32 Style) const;
+
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void CreateWnd();
+    void RecreateWnd();
+    bool AcceptsTyped(const QString& Text) const;
+    void InsertFiltered(const QString& Text);
+    void PasteFrom(bool FromSelection);
+
+    TAlignment FAlignment = taRightJustify;
+    bool FNumOnly = true;
+    int FMaxLength = 0;
+    TImeMode FImeMode = imDontCare;
+    quint32 FWindowStyle = 0;
+    int FRebuildCount = 0;
+};
