@@ -4,73 +4,441 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+namespace {
+
+// Integer a * b / c rounded half away from zero, as the original's size conversions round.
+int MulDiv(int a, int b, int c)
+{
+    const long long p = static_cast<long long>(a) * b;
+    const long long q = (p >= 0 ? p + c / 2 : p - c / 2) / c;
+    return static_cast<int>(q);
+}
+
+constexpr int kScreenDpi = 96;
+constexpr int kPointsPerInch = 72;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------- TFont
+
 TFont::TFont() : name_(QGuiApplication::font().family()) {}
-void TFont::SetName(const QString& name) { name_ = name; Changed(); }
-void TFont::SetHeight(int height) { height_ = height; Changed(); }
-int TFont::Size() const { return -height_ * 72 / 96; }
-void TFont::SetSize(int points) { height_ = -points * 96 / 72; Changed(); }
-void TFont::SetColor(TColor color) { color_ = color; Changed(); }
-void TFont::SetStyle(TFontStyles style) { style_ = style; Changed(); }
+
+void TFont::SetName(const QString& name)
+{
+    const bool altered = name != name_;
+    name_ = name;
+    Changed(altered);
+}
+
+void TFont::SetHeight(int height)
+{
+    const bool altered = height != height_;
+    height_ = height;
+    Changed(altered);
+}
+
+int TFont::Size() const { return -MulDiv(height_, kPointsPerInch, kScreenDpi); }
+
+void TFont::SetSize(int points) { SetHeight(-MulDiv(points, kScreenDpi, kPointsPerInch)); }
+
+void TFont::SetColor(TColor color)
+{
+    const bool altered = color != color_;
+    color_ = color;
+    Changed(altered);
+}
+
+void TFont::SetStyle(TFontStyles style)
+{
+    const bool altered = !(style == style_);
+    style_ = style;
+    Changed(altered);
+}
+
 void TFont::Assign(const TFont& source)
 {
+    if (&source == this) {
+        Changed(false);
+        return;
+    }
+    const bool altered = !SameAs(source);
     name_ = source.name_;
     height_ = source.height_;
     color_ = source.color_;
     style_ = source.style_;
-    Changed();
+    Changed(altered);
 }
+
 bool TFont::SameAs(const TFont& o) const
 {
     return name_ == o.name_ && height_ == o.height_ && color_ == o.color_ && style_ == o.style_;
 }
+
 const QFont& TFont::ToQFont() const
 {
     if (!cached_) {
-        QFont f(name_);
+        QFont f;
+        f.setFamily(name_);
+        // A zero height means the default character height.
         f.setPixelSize(height_ < 0 ? -height_ : (height_ > 0 ? height_ : 12));
+        f.setBold(style_.contains(fsBold));
+        f.setItalic(style_.contains(fsItalic));
+        f.setUnderline(style_.contains(fsUnderline));
+        f.setStrikeOut(style_.contains(fsStrikeOut));
         cached_ = f;
     }
     return *cached_;
 }
-void TFont::Changed()
+
+void TFont::Changed(bool altered)
 {
-    cached_.reset();
+    if (altered) {
+        ++generation_;
+        cached_.reset();
+    }
     if (OnChange)
         OnChange();
 }
 
-void TBrush::SetColor(TColor color) { color_ = color; if (style_ == bsClear) style_ = bsSolid; Changed(); }
-void TBrush::SetStyle(TBrushStyle style) { style_ = style; Changed(); }
-void TBrush::Assign(const TBrush& s) { color_ = s.color_; style_ = s.style_; Changed(); }
-void TBrush::Changed() { if (OnChange) OnChange(); }
+// --------------------------------------------------------------------------------- TBrush, TPen
 
-void TPen::SetColor(TColor color) { color_ = color; Changed(); }
-void TPen::SetStyle(TPenStyle style) { style_ = style; Changed(); }
-void TPen::SetWidth(int width) { width_ = width; Changed(); }
-void TPen::SetMode(TPenMode mode) { mode_ = mode; Changed(); }
-void TPen::Assign(const TPen& s) { color_ = s.color_; style_ = s.style_; width_ = s.width_; mode_ = s.mode_; Changed(); }
-void TPen::Changed() { if (OnChange) OnChange(); }
+void TBrush::SetColor(TColor color)
+{
+    color_ = color;
+    if (style_ == bsClear)
+        style_ = bsSolid;
+    Changed();
+}
+
+void TBrush::SetStyle(TBrushStyle style)
+{
+    style_ = style;
+    Changed();
+}
+
+void TBrush::Assign(const TBrush& source)
+{
+    color_ = source.color_;
+    style_ = source.style_;
+    Changed();
+}
+
+void TBrush::Changed()
+{
+    if (OnChange)
+        OnChange();
+}
+
+void TPen::SetColor(TColor color)
+{
+    color_ = color;
+    Changed();
+}
+
+void TPen::SetStyle(TPenStyle style)
+{
+    style_ = style;
+    Changed();
+}
+
+void TPen::SetWidth(int width)
+{
+    width_ = width;
+    Changed();
+}
+
+void TPen::SetMode(TPenMode mode)
+{
+    mode_ = mode;
+    Changed();
+}
+
+void TPen::Assign(const TPen& source)
+{
+    color_ = source.color_;
+    style_ = source.style_;
+    width_ = source.width_;
+    mode_ = source.mode_;
+    Changed();
+}
+
+void TPen::Changed()
+{
+    if (OnChange)
+        OnChange();
+}
+
+// -------------------------------------------------------------------------------------- TCanvas
+
+namespace {
+
+constexpr std::array<Qt::BrushStyle, 8> kBrushStyles{
+    Qt::SolidPattern,     // bsSolid
+    Qt::NoBrush,          // bsClear
+    Qt::HorPattern,       // bsHorizontal
+    Qt::VerPattern,       // bsVertical
+    Qt::FDiagPattern,     // bsFDiagonal
+    Qt::BDiagPattern,     // bsBDiagonal
+    Qt::CrossPattern,     // bsCross
+    Qt::DiagCrossPattern  // bsDiagCross
+};
+
+// On/off run lengths of the one-pixel pen styles; an empty pattern is a solid line.
+struct DashPattern {
+    std::array<int, 6> runs{};
+    int count = 0;
+};
+
+DashPattern PatternOf(TPenStyle style)
+{
+    switch (style) {
+    case psDash: return {{18, 6}, 2};
+    case psDot: return {{3, 3}, 2};
+    case psDashDot: return {{9, 6, 3, 6}, 4};
+    case psDashDotDot: return {{9, 3, 3, 3, 3, 3}, 6};
+    default: return {};
+    }
+}
+
+bool DashOn(const DashPattern& p, int phase)
+{
+    if (p.count == 0)
+        return true;
+    int period = 0;
+    for (int i = 0; i < p.count; ++i)
+        period += p.runs[static_cast<size_t>(i)];
+    int pos = phase % period;
+    for (int i = 0; i < p.count; ++i) {
+        pos -= p.runs[static_cast<size_t>(i)];
+        if (pos < 0)
+            return i % 2 == 0;
+    }
+    return true;
+}
+
+// The pen's raster operation on the colour bits (alpha is forced opaque by the caller).
+QRgb Rop2(TPenMode mode, QRgb p, QRgb d)
+{
+    switch (mode) {
+    case pmBlack: return 0;
+    case pmWhite: return 0xFFFFFFFFu;
+    case pmNop: return d;
+    case pmNot: return ~d;
+    case pmCopy: return p;
+    case pmNotCopy: return ~p;
+    case pmMergePenNot: return p | ~d;
+    case pmMaskPenNot: return p & ~d;
+    case pmMergeNotPen: return ~p | d;
+    case pmMaskNotPen: return ~p & d;
+    case pmMerge: return p | d;
+    case pmNotMerge: return ~(p | d);
+    case pmMask: return p & d;
+    case pmNotMask: return ~(p & d);
+    case pmXor: return p ^ d;
+    case pmNotXor: return ~(p ^ d);
+    }
+    return p;
+}
+
+QString WithLineFeeds(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+}  // namespace
 
 TCanvas::TCanvas() = default;
-TCanvas::~TCanvas() = default;
-void TCanvas::BeginPaint(QImage* target) { target_ = target; }
-void TCanvas::EndPaint() { target_ = nullptr; }
-void TCanvas::FillRect(const TRect&) {}
-void TCanvas::Rectangle(const TRect&) {}
-void TCanvas::TextRect(const TRect&, int, int, const QString&) {}
-void TCanvas::TextOut(int, int, const QString&) {}
+
+TCanvas::~TCanvas() { EndPaint(); }
+
+void TCanvas::BeginPaint(QImage* target)
+{
+    EndPaint();
+    if (!target || target->isNull())
+        return;
+    target_ = target;
+    painter_ = std::make_unique<QPainter>(target_);
+}
+
+void TCanvas::EndPaint()
+{
+    if (painter_)
+        painter_->end();
+    painter_.reset();
+    target_ = nullptr;
+}
+
+void TCanvas::FillWithBrush(const QRect& rect)
+{
+    if (!painter_ || rect.isEmpty() || brush_.Style() == bsClear)
+        return;
+    painter_->fillRect(rect, QBrush(ColorToQColor(brush_.Color()), kBrushStyles[brush_.Style()]));
+}
+
+void TCanvas::FillRect(const TRect& rect) { FillWithBrush(rect.ToQRect()); }
+
+void TCanvas::Rectangle(const TRect& r)
+{
+    if (!painter_)
+        return;
+    const int l = std::min(r.Left, r.Right), rt = std::max(r.Left, r.Right);
+    const int t = std::min(r.Top, r.Bottom), b = std::max(r.Top, r.Bottom);
+    if (pen_.Style() == psClear) {
+        FillWithBrush(QRect(l, t, rt - l - 1, b - t - 1));
+        return;
+    }
+    const int w = std::max(1, pen_.Width());
+    FillWithBrush(QRect(l + w, t + w, rt - l - 2 * w, b - t - 2 * w));
+    if (rt - l <= 0 || b - t <= 0)
+        return;
+    const QPoint saved = penPos_;
+    if (w == 1 && (rt - l <= 2 || b - t <= 2)) {
+        // Nothing is inside: every pixel is an edge pixel, drawn once.
+        const QRgb pen = ColorToQColor(pen_.Color()).rgb();
+        for (int y = t; y < b; ++y)
+            for (int x = l; x < rt; ++x)
+                PlotPenPixel(x, y, pen);
+    } else if (w == 1) {
+        // Four lines round the edge pixels, each without its end point: every pixel once.
+        dashPhase_ = 0;
+        PenLine(l, t, rt - 1, t);
+        PenLine(rt - 1, t, rt - 1, b - 1);
+        PenLine(rt - 1, b - 1, l, b - 1);
+        PenLine(l, b - 1, l, t);
+    } else {
+        const QRgb pen = ColorToQColor(pen_.Color()).rgb();
+        for (int y = t; y < b; ++y)
+            for (int x = l; x < rt; ++x)
+                if (x < l + w || x >= rt - w || y < t + w || y >= b - w)
+                    PlotPenPixel(x, y, pen);
+    }
+    penPos_ = saved;
+}
+
+void TCanvas::DrawText(int x, int y, const QString& text)
+{
+    painter_->setFont(font_.ToQFont());
+    painter_->setPen(ColorToQColor(font_.Color()));
+    painter_->drawText(x, y + Metrics().ascent(), text);
+}
+
+void TCanvas::TextRect(const TRect& clip, int x, int y, const QString& text)
+{
+    if (!painter_)
+        return;
+    if (brush_.Style() == bsSolid)
+        painter_->fillRect(clip.ToQRect(), ColorToQColor(brush_.Color()));
+    if (text.isEmpty() || clip.IsEmpty())
+        return;
+    painter_->setClipRect(clip.ToQRect());
+    DrawText(x, y, text);
+    painter_->setClipping(false);
+}
+
+void TCanvas::TextOut(int x, int y, const QString& text)
+{
+    if (!painter_ || text.isEmpty())
+        return;
+    if (brush_.Style() == bsSolid)
+        painter_->fillRect(QRect(x, y, TextWidth(text), TextHeight(text)), ColorToQColor(brush_.Color()));
+    DrawText(x, y, text);
+}
+
 int TCanvas::TextWidth(const QString& text) const { return Metrics().horizontalAdvance(text); }
+
 int TCanvas::TextHeight(const QString&) const { return Metrics().height(); }
-void TCanvas::TextRectWordWrap(const TRect&, const QString&) {}
-void TCanvas::MoveTo(int x, int y) { penPos_ = QPoint(x, y); }
-void TCanvas::LineTo(int x, int y) { penPos_ = QPoint(x, y); }
-TColor TCanvas::Pixel(int, int) const { return -1; }
-void TCanvas::SetPixel(int, int, TColor) {}
-void TCanvas::SyncPainter() {}
-void TCanvas::PlotPenPixel(int, int, QRgb) {}
+
+void TCanvas::TextRectWordWrap(const TRect& rect, const QString& text)
+{
+    if (!painter_ || rect.IsEmpty() || text.isEmpty())
+        return;
+    painter_->setClipRect(rect.ToQRect());
+    painter_->setFont(font_.ToQFont());
+    painter_->setPen(ColorToQColor(font_.Color()));
+    painter_->drawText(rect.ToQRect(), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, WithLineFeeds(text));
+    painter_->setClipping(false);
+}
+
+void TCanvas::MoveTo(int x, int y)
+{
+    penPos_ = QPoint(x, y);
+    dashPhase_ = 0;
+}
+
+void TCanvas::LineTo(int x, int y)
+{
+    PenLine(penPos_.x(), penPos_.y(), x, y);
+    penPos_ = QPoint(x, y);
+}
+
+void TCanvas::PenLine(int x0, int y0, int x1, int y1)
+{
+    if (!target_ || pen_.Style() == psClear || pen_.Mode() == pmNop)
+        return;
+    const QRgb pen = ColorToQColor(pen_.Color()).rgb();
+    const int w = std::max(1, pen_.Width());
+    const DashPattern pattern = w == 1 ? PatternOf(pen_.Style()) : DashPattern{};
+    // Bresenham from the start point, stopping before the end point.
+    const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
+    const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
+    int err = dx + dy;
+    int x = x0, y = y0;
+    while (x != x1 || y != y1) {
+        if (DashOn(pattern, dashPhase_)) {
+            if (w == 1) {
+                PlotPenPixel(x, y, pen);
+            } else {
+                for (int py = y - w / 2; py < y - w / 2 + w; ++py)
+                    for (int px = x - w / 2; px < x - w / 2 + w; ++px)
+                        PlotPenPixel(px, py, pen);
+            }
+        }
+        ++dashPhase_;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+}
+
+void TCanvas::PlotPenPixel(int x, int y, QRgb pen)
+{
+    if (!target_ || x < 0 || y < 0 || x >= target_->width() || y >= target_->height())
+        return;
+    const QRgb d = target_->pixel(x, y);
+    target_->setPixel(x, y, Rop2(pen_.Mode(), pen, d) | 0xFF000000u);
+}
+
+TColor TCanvas::Pixel(int x, int y) const
+{
+    if (!target_ || x < 0 || y < 0 || x >= target_->width() || y >= target_->height())
+        return -1;
+    return QColorToColor(QColor(target_->pixel(x, y)));
+}
+
+void TCanvas::SetPixel(int x, int y, TColor color)
+{
+    if (!target_ || x < 0 || y < 0 || x >= target_->width() || y >= target_->height())
+        return;
+    target_->setPixel(x, y, ColorToQColor(color).rgb());
+}
+
 const QFontMetrics& TCanvas::Metrics() const
 {
-    if (!metrics_)
+    if (!metrics_ || metricsGeneration_ != font_.Generation()) {
         metrics_.emplace(font_.ToQFont());
+        metricsGeneration_ = font_.Generation();
+    }
     return *metrics_;
 }

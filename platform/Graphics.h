@@ -47,14 +47,17 @@ public:
     std::function<void()> OnChange;
 
     const QFont& ToQFont() const;
+    // Counts the changes that altered an attribute, so users can cache what they derive.
+    quint64 Generation() const { return generation_; }
 
 private:
-    void Changed();
+    void Changed(bool altered = true);
 
     QString name_;
     int height_ = -12;
     TColor color_ = clWindowText;
     TFontStyles style_;
+    quint64 generation_ = 0;
     mutable std::optional<QFont> cached_;
 };
 
@@ -164,8 +167,10 @@ public:
     void SetPixel(int x, int y, TColor color);
 
 private:
-    void SyncPainter();
     void PlotPenPixel(int x, int y, QRgb pen);
+    void PenLine(int x0, int y0, int x1, int y1);
+    void FillWithBrush(const QRect& rect);
+    void DrawText(int x, int y, const QString& text);
     const QFontMetrics& Metrics() const;
 
     TBrush brush_;
@@ -173,7 +178,9 @@ private:
     TFont font_;
     QImage* target_ = nullptr;
     std::unique_ptr<QPainter> painter_;
-    bool fontDirty_ = true;
     mutable std::optional<QFontMetrics> metrics_;
+    mutable quint64 metricsGeneration_ = 0;
+    // Position in the pen's dash pattern, carried from one line to the next like a path.
+    int dashPhase_ = 0;
     QPoint penPos_;
 };

@@ -37,12 +37,12 @@ public:
     void InsertAsUser(const QString& text);
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
 
 private:
     friend class TStringGrid;
@@ -51,6 +51,8 @@ private:
     int Room(int wanted) const;
     // The key's default handling by the line edit, under the text limit.
     void EditKey(QKeyEvent* event);
+    // A character the grid let through, applied as if typed: Backspace deletes, others insert.
+    void TypeChar(QChar ch);
     void SetLimitNow(int n) { limit_ = n > 0 ? n : -1; }
     void FontChanged();
 

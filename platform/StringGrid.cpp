@@ -1,66 +1,1097 @@
 #include "platform/StringGrid.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 
-TStringGrid::TStringGrid(QWidget* parent) : QAbstractScrollArea(parent) {}
-TStringGrid::~TStringGrid() = default;
-QString TStringGrid::Cells(int ACol, int ARow) const { return cells_.value((qint64(ACol) << 32) | quint32(ARow)); }
-void TStringGrid::SetCells(int ACol, int ARow, const QString& Value) { cells_[(qint64(ACol) << 32) | quint32(ARow)] = Value; }
-void TStringGrid::SetColCount(int v) { colCount_ = v; }
-void TStringGrid::SetRowCount(int v) { rowCount_ = v; }
-void TStringGrid::SetFixedCols(int v) { fixedCols_ = v; }
-void TStringGrid::SetFixedRows(int v) { fixedRows_ = v; }
-void TStringGrid::SetDefaultColWidth(int v) { defaultColWidth_ = v; }
-void TStringGrid::SetDefaultRowHeight(int v) { defaultRowHeight_ = v; }
-int TStringGrid::ColWidths(int) const { return defaultColWidth_; }
-void TStringGrid::SetColWidths(int, int) {}
-int TStringGrid::RowHeights(int) const { return defaultRowHeight_; }
-void TStringGrid::SetRowHeights(int, int) {}
-void TStringGrid::SetGridLineWidth(int v) { gridLineWidth_ = v; }
-void TStringGrid::SetCol(int v) { col_ = v; }
-void TStringGrid::SetRow(int v) { row_ = v; }
-bool TStringGrid::FocusCell(int, int, bool) { return false; }
-TGridRect TStringGrid::Selection() const { return {col_, row_, col_, row_}; }
-void TStringGrid::SetSelection(const TGridRect&) {}
-void TStringGrid::SetTopRow(int v) { topRow_ = v; }
-void TStringGrid::SetLeftCol(int v) { leftCol_ = v; }
-int TStringGrid::VisibleRowCount() const { return 0; }
-int TStringGrid::VisibleColCount() const { return 0; }
-void TStringGrid::SetColor(TColor v) { color_ = v; }
-void TStringGrid::SetFixedColor(TColor v) { fixedColor_ = v; }
-void TStringGrid::SetCtl3D(bool v) { ctl3D_ = v; }
-void TStringGrid::SetDefaultDrawing(bool v) { defaultDrawing_ = v; }
-TRect TStringGrid::CellRect(int, int) const { return {}; }
-TGridCoord TStringGrid::MouseCoord(int, int) const { return {-1, -1}; }
-void TStringGrid::SetBaseOptions(TGridOptions v) { options_ = v; }
-void TStringGrid::SetEditorMode(bool) {}
-bool TStringGrid::CanEditModify() const { return options_.contains(goEditing) && !options_.contains(goRowSelect); }
+#include <algorithm>
+
+namespace {
+
+qint64 CellKey(int col, int row) { return (static_cast<qint64>(col) << 32) | static_cast<quint32>(row); }
+
+// Counts a nesting depth for as long as it lives.
+class DepthGuard {
+public:
+    explicit DepthGuard(int& depth) : depth_(depth) { ++depth_; }
+    ~DepthGuard() { --depth_; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+
+private:
+    int& depth_;
+};
+
+// Sets a flag for as long as it lives.
+class FlagGuard {
+public:
+    explicit FlagGuard(bool& flag) : flag_(flag) { flag_ = true; }
+    ~FlagGuard() { flag_ = false; }
+    FlagGuard(const FlagGuard&) = delete;
+    FlagGuard& operator=(const FlagGuard&) = delete;
+
+private:
+    bool& flag_;
+};
+
+// The character a key event types, as the original keyboard delivers characters: control
+// characters for Backspace, Tab, Enter, Escape and Ctrl+letter; none for keys that type nothing.
+QChar CharOf(const QKeyEvent& event)
+{
+    const int key = event.key();
+    const auto mods = event.modifiers();
+    if ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier) && key >= Qt::Key_A && key <= Qt::Key_Z)
+        return QChar(static_cast<char16_t>(key - Qt::Key_A + 1));
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        return QChar(VK_RETURN);
+    if (key == Qt::Key_Backspace)
+        return QChar(VK_BACK);
+    if (key == Qt::Key_Escape)
+        return QChar(VK_ESCAPE);
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+        return QChar(VK_TAB);
+    const QString text = event.text();
+    if (text.isEmpty() || text.at(0).unicode() == 0x7F)
+        return QChar();
+    return text.at(0);
+}
+
+bool TypesText(QChar ch) { return ch == QChar(VK_BACK) || ch.unicode() >= 0x20; }
+
+}  // namespace
+
+TStringGrid::TStringGrid(QWidget* parent) : QAbstractScrollArea(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setFocusPolicy(Qt::NoFocus);
+    horizontalScrollBar()->setFocusPolicy(Qt::NoFocus);
+    verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
+    horizontalScrollBar()->setSingleStep(1);
+    verticalScrollBar()->setSingleStep(1);
+    colWidths_.assign(static_cast<size_t>(colCount_), defaultColWidth_);
+    rowHeights_.assign(static_cast<size_t>(rowCount_), defaultRowHeight_);
+    font_.OnChange = [this] { Invalidate(); };
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FocusChanged(now); });
+    UpdateScrollBars();
+}
+
+TStringGrid::~TStringGrid()
+{
+    // The editor's signals must not reach a half-destroyed grid.
+    if (editor_)
+        editor_->disconnect(this);
+    disconnect(qApp, nullptr, this, nullptr);
+}
+
+// ------------------------------------------------------------------------------------ cells
+
+QString TStringGrid::Cells(int ACol, int ARow) const
+{
+    if (ACol < 0 || ARow < 0)
+        return {};
+    return cells_.value(CellKey(ACol, ARow));
+}
+
+void TStringGrid::SetCells(int ACol, int ARow, const QString& Value)
+{
+    if (ACol < 0 || ARow < 0)
+        return;
+    if (Value.isEmpty())
+        cells_.remove(CellKey(ACol, ARow));
+    else
+        cells_.insert(CellKey(ACol, ARow), Value);
+    InvalidateCell(ACol, ARow);
+    if (editorMode_ && editor_ && editUpdateLock_ == 0 && ACol == editCol_ && ARow == editRow_)
+        FillEditor();
+}
+
+// --------------------------------------------------------------------------- counts and sizes
+
+void TStringGrid::SetColCount(int value)
+{
+    value = std::max(1, value);
+    if (value == colCount_)
+        return;
+    colCount_ = value;
+    if (fixedCols_ >= colCount_)
+        fixedCols_ = colCount_ - 1;
+    colWidths_.resize(static_cast<size_t>(colCount_), defaultColWidth_);
+    CountsChanged();
+}
+
+void TStringGrid::SetRowCount(int value)
+{
+    value = std::max(1, value);
+    if (value == rowCount_)
+        return;
+    rowCount_ = value;
+    if (fixedRows_ >= rowCount_)
+        fixedRows_ = rowCount_ - 1;
+    rowHeights_.resize(static_cast<size_t>(rowCount_), defaultRowHeight_);
+    CountsChanged();
+}
+
+void TStringGrid::SetFixedCols(int value)
+{
+    if (value < 0 || value >= colCount_)
+        throw Exception(QStringLiteral("Fixed column count must be less than column count"));
+    fixedCols_ = value;
+    CountsChanged();
+}
+
+void TStringGrid::SetFixedRows(int value)
+{
+    if (value < 0 || value >= rowCount_)
+        throw Exception(QStringLiteral("Fixed row count must be less than row count"));
+    fixedRows_ = value;
+    CountsChanged();
+}
+
+// After a change of counts the current cell, the anchor and the first shown cells move into
+// range directly, without asking SelectCell: no cell is being chosen, the old one is gone.
+void TStringGrid::CountsChanged()
+{
+    const int c = std::clamp(col_, fixedCols_, colCount_ - 1);
+    const int r = std::clamp(row_, fixedRows_, rowCount_ - 1);
+    if (editorMode_ && (c != col_ || r != row_))
+        HideEditor();
+    col_ = c;
+    row_ = r;
+    anchor_ = {std::clamp(anchor_.X, fixedCols_, colCount_ - 1), std::clamp(anchor_.Y, fixedRows_, rowCount_ - 1)};
+    leftCol_ = std::clamp(leftCol_, fixedCols_, colCount_ - 1);
+    topRow_ = std::clamp(topRow_, fixedRows_, rowCount_ - 1);
+    UpdateScrollBars();
+    PlaceEditor();
+    Invalidate();
+}
+
+void TStringGrid::SetDefaultColWidth(int value)
+{
+    defaultColWidth_ = std::max(0, value);
+    colWidths_.assign(static_cast<size_t>(colCount_), defaultColWidth_);
+    CountsChanged();
+}
+
+void TStringGrid::SetDefaultRowHeight(int value)
+{
+    defaultRowHeight_ = std::max(0, value);
+    rowHeights_.assign(static_cast<size_t>(rowCount_), defaultRowHeight_);
+    CountsChanged();
+}
+
+int TStringGrid::ColWidths(int ACol) const { return SizeOf(Cols, ACol); }
+
+void TStringGrid::SetColWidths(int ACol, int width)
+{
+    if (ACol < 0 || ACol >= colCount_)
+        throw ERangeError(QStringLiteral("Grid index out of range"));
+    colWidths_[static_cast<size_t>(ACol)] = std::max(0, width);
+    CountsChanged();
+}
+
+int TStringGrid::RowHeights(int ARow) const { return SizeOf(Rows, ARow); }
+
+void TStringGrid::SetRowHeights(int ARow, int height)
+{
+    if (ARow < 0 || ARow >= rowCount_)
+        throw ERangeError(QStringLiteral("Grid index out of range"));
+    rowHeights_[static_cast<size_t>(ARow)] = std::max(0, height);
+    CountsChanged();
+}
+
+void TStringGrid::SetGridLineWidth(int value)
+{
+    gridLineWidth_ = std::max(0, value);
+    CountsChanged();
+}
+
+int TStringGrid::SizeOf(Axis axis, int index) const
+{
+    const auto& sizes = axis == Cols ? colWidths_ : rowHeights_;
+    if (index < 0 || index >= static_cast<int>(sizes.size()))
+        return axis == Cols ? defaultColWidth_ : defaultRowHeight_;
+    return sizes[static_cast<size_t>(index)];
+}
+
+// The original leaves no room for lines of a direction whose both options are off.
+int TStringGrid::LineWidth(Axis axis) const
+{
+    const bool lines = axis == Cols ? (options_.contains(goFixedVertLine) || options_.contains(goVertLine))
+                                    : (options_.contains(goFixedHorzLine) || options_.contains(goHorzLine));
+    return lines ? gridLineWidth_ : 0;
+}
+
+int TStringGrid::ViewExtent(Axis axis) const
+{
+    return axis == Cols ? viewport()->width() : viewport()->height();
+}
+
+std::vector<TStringGrid::Span> TStringGrid::VisibleSpans(Axis axis) const
+{
+    std::vector<Span> spans;
+    const int extent = ViewExtent(axis);
+    const int line = LineWidth(axis);
+    int pos = 0;
+    for (int i = 0; i < Fixed(axis) && pos < extent; ++i) {
+        spans.push_back({i, pos, SizeOf(axis, i)});
+        pos += SizeOf(axis, i) + line;
+    }
+    for (int i = First(axis); i < Count(axis) && pos < extent; ++i) {
+        spans.push_back({i, pos, SizeOf(axis, i)});
+        pos += SizeOf(axis, i) + line;
+    }
+    return spans;
+}
+
+int TStringGrid::CellStart(Axis axis, int index) const
+{
+    if (index < 0 || index >= Count(axis))
+        return -1;
+    const int extent = ViewExtent(axis);
+    const int line = LineWidth(axis);
+    int pos = 0;
+    for (int i = 0; i < Fixed(axis); ++i) {
+        if (i == index)
+            return pos < extent ? pos : -1;
+        pos += SizeOf(axis, i) + line;
+    }
+    if (index < First(axis))
+        return -1;
+    for (int i = First(axis); i < index; ++i) {
+        pos += SizeOf(axis, i) + line;
+        if (pos >= extent)
+            return -1;
+    }
+    return pos < extent ? pos : -1;
+}
+
+int TStringGrid::FullyVisibleCount(Axis axis) const
+{
+    const int extent = ViewExtent(axis);
+    const int line = LineWidth(axis);
+    int pos = 0;
+    for (int i = 0; i < Fixed(axis); ++i)
+        pos += SizeOf(axis, i) + line;
+    int n = 0;
+    for (int i = First(axis); i < Count(axis) && pos + SizeOf(axis, i) <= extent; ++i) {
+        pos += SizeOf(axis, i) + line;
+        ++n;
+    }
+    return n;
+}
+
+int TStringGrid::FirstShowingLast(Axis axis, int index) const
+{
+    const int line = LineWidth(axis);
+    int avail = ViewExtent(axis);
+    for (int i = 0; i < Fixed(axis); ++i)
+        avail -= SizeOf(axis, i) + line;
+    int first = index;
+    int used = SizeOf(axis, index);
+    while (first - 1 >= Fixed(axis) && used + line + SizeOf(axis, first - 1) <= avail) {
+        used += line + SizeOf(axis, first - 1);
+        --first;
+    }
+    return first;
+}
+
+int TStringGrid::MaxFirst(Axis axis) const
+{
+    return std::max(Fixed(axis), FirstShowingLast(axis, Count(axis) - 1));
+}
+
+int TStringGrid::VisibleRowCount() const { return FullyVisibleCount(Rows); }
+int TStringGrid::VisibleColCount() const { return FullyVisibleCount(Cols); }
+
+void TStringGrid::SetTopRow(int value) { SetFirst(Rows, value); }
+void TStringGrid::SetLeftCol(int value) { SetFirst(Cols, value); }
+
+void TStringGrid::SetFirst(Axis axis, int value)
+{
+    value = std::clamp(value, Fixed(axis), std::max(Fixed(axis), MaxFirst(axis)));
+    int& first = axis == Cols ? leftCol_ : topRow_;
+    if (value == first)
+        return;
+    first = value;
+    QScrollBar* bar = axis == Cols ? horizontalScrollBar() : verticalScrollBar();
+    {
+        const QSignalBlocker block(bar);
+        bar->setValue(value);
+    }
+    PlaceEditor();
+    Invalidate();
+}
+
+void TStringGrid::UpdateScrollBars()
+{
+    for (Axis axis : {Cols, Rows}) {
+        QScrollBar* bar = axis == Cols ? horizontalScrollBar() : verticalScrollBar();
+        const int maxFirst = MaxFirst(axis);
+        int& first = axis == Cols ? leftCol_ : topRow_;
+        first = std::clamp(first, Fixed(axis), std::max(Fixed(axis), maxFirst));
+        const QSignalBlocker block(bar);
+        bar->setRange(Fixed(axis), maxFirst);
+        bar->setPageStep(std::max(1, FullyVisibleCount(axis)));
+        bar->setValue(first);
+    }
+}
+
+void TStringGrid::scrollContentsBy(int, int)
+{
+    // Scrolling is by whole cells: the bars count cells, the picture is painted afresh.
+    leftCol_ = horizontalScrollBar()->value();
+    topRow_ = verticalScrollBar()->value();
+    PlaceEditor();
+    Invalidate();
+}
+
+void TStringGrid::ScrollInView(int ACol, int ARow)
+{
+    for (Axis axis : {Cols, Rows}) {
+        const int index = axis == Cols ? ACol : ARow;
+        if (index < Fixed(axis))
+            continue;
+        if (index < First(axis))
+            SetFirst(axis, index);
+        else if (index >= First(axis) + std::max(1, FullyVisibleCount(axis)))
+            SetFirst(axis, FirstShowingLast(axis, index));
+    }
+}
+
+void TStringGrid::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollBars();
+    PlaceEditor();
+}
+
+// ------------------------------------------------------------------------------- appearance
+
+void TStringGrid::SetColor(TColor value)
+{
+    color_ = value;
+    Invalidate();
+}
+
+void TStringGrid::SetFixedColor(TColor value)
+{
+    fixedColor_ = value;
+    Invalidate();
+}
+
+void TStringGrid::SetCtl3D(bool value)
+{
+    ctl3D_ = value;
+    Invalidate();
+}
+
+void TStringGrid::SetDefaultDrawing(bool value)
+{
+    defaultDrawing_ = value;
+    Invalidate();
+}
+
+TRect TStringGrid::CellRect(int ACol, int ARow) const
+{
+    const int x = CellStart(Cols, ACol);
+    const int y = CellStart(Rows, ARow);
+    if (x < 0 || y < 0)
+        return {};
+    return {x, y, x + SizeOf(Cols, ACol), y + SizeOf(Rows, ARow)};
+}
+
+TGridCoord TStringGrid::MouseCoord(int X, int Y) const
+{
+    TGridCoord hit{-1, -1};
+    // A cell owns the line after it, as in the original.
+    for (const Span& s : VisibleSpans(Cols))
+        if (X >= s.start && X < s.start + s.size + LineWidth(Cols))
+            hit.X = s.index;
+    for (const Span& s : VisibleSpans(Rows))
+        if (Y >= s.start && Y < s.start + s.size + LineWidth(Rows))
+            hit.Y = s.index;
+    if (hit.X < 0 || hit.Y < 0)
+        return {-1, -1};
+    return hit;
+}
+
 bool TStringGrid::Focused() const { return hasFocus(); }
-bool TStringGrid::IsActiveControl() const { return false; }
-void TStringGrid::Invalidate() { viewport()->update(); }
-void TStringGrid::InvalidateCell(int, int) { viewport()->update(); }
-QImage TStringGrid::RenderToImage() { return QImage(); }
-void TStringGrid::DrawCell(int, int, TRect, TGridDrawState) {}
+
+bool TStringGrid::Contains(const QWidget* widget) const
+{
+    return widget && (widget == this || isAncestorOf(widget));
+}
+
+bool TStringGrid::IsActiveControl() const
+{
+    const QWidget* fw = window()->focusWidget();
+    return Contains(fw);
+}
+
+void TStringGrid::Invalidate()
+{
+    if (!painting_)
+        viewport()->update();
+}
+
+void TStringGrid::InvalidateCell(int ACol, int ARow)
+{
+    if (painting_)
+        return;
+    const TRect r = CellRect(ACol, ARow);
+    if (!r.IsEmpty())
+        viewport()->update(r.ToQRect());
+}
+
+// -------------------------------------------------------------------------------- selection
+
+TGridRect TStringGrid::Selection() const
+{
+    const int top = std::min(anchor_.Y, row_), bottom = std::max(anchor_.Y, row_);
+    if (options_.contains(goRowSelect))
+        return {fixedCols_, top, colCount_ - 1, bottom};
+    return {std::min(anchor_.X, col_), top, std::max(anchor_.X, col_), bottom};
+}
+
+void TStringGrid::SetSelection(const TGridRect& rect)
+{
+    const int c = std::clamp(rect.Left, fixedCols_, colCount_ - 1);
+    const int r = std::clamp(rect.Top, fixedRows_, rowCount_ - 1);
+    if (editorMode_ && (c != col_ || r != row_))
+        HideEditor();
+    col_ = c;
+    row_ = r;
+    anchor_ = options_.contains(goRangeSelect)
+                  ? TGridCoord{std::clamp(rect.Right, fixedCols_, colCount_ - 1),
+                               std::clamp(rect.Bottom, fixedRows_, rowCount_ - 1)}
+                  : TGridCoord{c, r};
+    ScrollInView(col_, row_);
+    Invalidate();
+}
+
+void TStringGrid::SetCol(int value)
+{
+    if (value != col_)
+        MoveCurrent(value, row_, true);
+}
+
+void TStringGrid::SetRow(int value)
+{
+    if (value != row_)
+        MoveCurrent(col_, value, true);
+}
+
+bool TStringGrid::FocusCell(int ACol, int ARow, bool MoveAnchor)
+{
+    MoveCurrent(ACol, ARow, MoveAnchor);
+    return col_ == ACol && row_ == ARow;
+}
+
+// Every move of the current cell comes through here and asks SelectCell first.
+bool TStringGrid::MoveCurrent(int ACol, int ARow, bool moveAnchor)
+{
+    ACol = std::clamp(ACol, fixedCols_, colCount_ - 1);
+    ARow = std::clamp(ARow, fixedRows_, rowCount_ - 1);
+    if (!SelectCell(ACol, ARow))
+        return false;
+    const bool changes = ACol != col_ || ARow != row_;
+    col_ = ACol;
+    row_ = ARow;
+    if (moveAnchor || !options_.contains(goRangeSelect))
+        anchor_ = {ACol, ARow};
+    ScrollInView(ACol, ARow);
+    if (changes && editorMode_) {
+        // The editor leaves its cell: one more report for the cell it was on.
+        if (options_.contains(goAlwaysShowEditor) && CanEditModify()) {
+            ReportEditor();
+            if (editorMode_)
+                FillEditor();
+            PlaceEditor();
+        } else {
+            HideEditor();
+        }
+    } else if (!editorMode_ && options_.contains(goAlwaysShowEditor)) {
+        ShowEditor();
+    }
+    Invalidate();
+    return true;
+}
+
+// ---------------------------------------------------------------------------------- options
+
+void TStringGrid::SetBaseOptions(TGridOptions value)
+{
+    if (value == options_)
+        return;
+    if (value.contains(goRowSelect))
+        value -= goAlwaysShowEditor;
+    const int vertLine = LineWidth(Cols), horzLine = LineWidth(Rows);
+    options_ = value;
+    if (!editorMode_) {
+        if (options_.contains(goAlwaysShowEditor))
+            ShowEditor();
+        else
+            HideEditor();
+    }
+    if (!options_.contains(goRangeSelect))
+        anchor_ = {col_, row_};
+    if (vertLine != LineWidth(Cols) || horzLine != LineWidth(Rows)) {
+        UpdateScrollBars();
+        PlaceEditor();
+    }
+    Invalidate();
+}
+
+// ----------------------------------------------------------------------------------- editor
+
+bool TStringGrid::CanEditModify() const
+{
+    return options_.contains(goEditing) && !options_.contains(goRowSelect);
+}
+
+void TStringGrid::SetEditorMode(bool value)
+{
+    if (value)
+        ShowEditor();
+    else
+        HideEditor();
+}
+
+void TStringGrid::ShowEditor()
+{
+    if (!CanEditModify() || editorMode_ || col_ < fixedCols_ || row_ < fixedRows_)
+        return;
+    if (!editor_) {
+        editor_ = CreateEditor();
+        if (!editor_)
+            return;
+        if (editor_->parentWidget() != viewport())
+            editor_->setParent(viewport());
+        connect(editor_, &QLineEdit::textEdited, this, [this] { ReportEditor(); });
+    }
+    editorMode_ = true;
+    ScrollInView(col_, row_);
+    FillEditor();
+    PlaceEditor();
+    if (IsActiveControl())
+        editor_->setFocus(Qt::OtherFocusReason);
+    Invalidate();
+}
+
+void TStringGrid::HideEditor()
+{
+    if (!editor_ || !editorMode_ || closing_)
+        return;
+    {
+        const FlagGuard guard(closing_);
+        ReportEditor();
+    }
+    editorMode_ = false;
+    editCol_ = editRow_ = -1;
+    // Take the focus back before hiding, or Qt would pass it on to the next widget of the window.
+    if (window()->focusWidget() == editor_)
+        setFocus(Qt::OtherFocusReason);
+    editor_->hide();
+    Invalidate();
+}
+
+void TStringGrid::FillEditor()
+{
+    // Each fill starts without a limit; a handler of OnGetEditText may queue one.
+    editor_->SetLimitNow(-1);
+    editCol_ = col_;
+    editRow_ = row_;
+    const QString text = GetEditText(col_, row_);
+    // The handler may have closed the editor or moved on.
+    if (!editorMode_ || editCol_ != col_ || editRow_ != row_)
+        return;
+    editor_->setText(text);
+    editor_->selectAll();
+}
+
+void TStringGrid::ReportEditor()
+{
+    if (!editor_ || !editorMode_ || editCol_ < 0)
+        return;
+    SetEditText(editCol_, editRow_, editor_->text());
+}
+
+void TStringGrid::PlaceEditor()
+{
+    if (!editor_ || !editorMode_)
+        return;
+    const TRect r = CellRect(editCol_, editRow_);
+    if (r.IsEmpty()) {
+        editor_->hide();
+        return;
+    }
+    editor_->setGeometry(r.ToQRect());
+    editor_->show();
+}
+
+QString TStringGrid::GetEditText(int ACol, int ARow)
+{
+    QString value = Cells(ACol, ARow);
+    if (OnGetEditText)
+        OnGetEditText(this, ACol, ARow, value);
+    return value;
+}
+
+void TStringGrid::SetEditText(int ACol, int ARow, const QString& Value)
+{
+    if (Cells(ACol, ARow) != Value) {
+        const DepthGuard lock(editUpdateLock_);
+        SetCells(ACol, ARow, Value);
+    }
+    if (OnSetEditText)
+        OnSetEditText(this, ACol, ARow, Value);
+}
+
+TInplaceEdit* TStringGrid::CreateEditor() { return new TInplaceEdit(this); }
+
+// ----------------------------------------------------------------------------- virtual hooks
+
 bool TStringGrid::SelectCell(int ACol, int ARow)
 {
-    bool can = true;
+    bool canSelect = true;
     if (OnSelectCell)
-        OnSelectCell(this, ACol, ARow, can);
-    return can;
+        OnSelectCell(this, ACol, ARow, canSelect);
+    return canSelect;
 }
-TInplaceEdit* TStringGrid::CreateEditor() { return new TInplaceEdit(this); }
-void TStringGrid::DoEnter() { if (OnEnter) OnEnter(this); }
-void TStringGrid::DoExit() { if (OnExit) OnExit(this); }
-void TStringGrid::Paint() {}
-void TStringGrid::Loaded() { TComponent::Loaded(); }
-QString TStringGrid::GetEditText(int ACol, int ARow) { QString v = Cells(ACol, ARow); if (OnGetEditText) OnGetEditText(this, ACol, ARow, v); return v; }
-void TStringGrid::SetEditText(int ACol, int ARow, const QString& Value) { if (OnSetEditText) OnSetEditText(this, ACol, ARow, Value); }
-void TStringGrid::paintEvent(QPaintEvent*) {}
-void TStringGrid::resizeEvent(QResizeEvent* e) { QAbstractScrollArea::resizeEvent(e); }
-void TStringGrid::keyPressEvent(QKeyEvent* e) { QAbstractScrollArea::keyPressEvent(e); }
-void TStringGrid::mousePressEvent(QMouseEvent* e) { QAbstractScrollArea::mousePressEvent(e); }
-void TStringGrid::mouseMoveEvent(QMouseEvent* e) { QAbstractScrollArea::mouseMoveEvent(e); }
-void TStringGrid::mouseReleaseEvent(QMouseEvent* e) { QAbstractScrollArea::mouseReleaseEvent(e); }
-void TStringGrid::scrollContentsBy(int, int) {}
-bool TStringGrid::focusNextPrevChild(bool next) { return QAbstractScrollArea::focusNextPrevChild(next); }
+
+void TStringGrid::DoEnter()
+{
+    if (OnEnter)
+        OnEnter(this);
+}
+
+void TStringGrid::DoExit()
+{
+    if (options_.contains(goAlwaysShowEditor))
+        ReportEditor();
+    else
+        HideEditor();
+    if (OnExit)
+        OnExit(this);
+}
+
+void TStringGrid::Loaded()
+{
+    TComponent::Loaded();
+    UpdateScrollBars();
+    Invalidate();
+}
+
+// ------------------------------------------------------------------------------------ focus
+
+void TStringGrid::FocusChanged(QWidget* now)
+{
+    const bool inside = Contains(now);
+    if (inside == entered_)
+        return;
+    if (!inside) {
+        // Focus that goes nowhere because the window was deactivated or a popup opened comes back
+        // to the same control: the original does not count that as leaving.
+        if (!now && (!window()->isActiveWindow() || QApplication::activePopupWidget()))
+            return;
+        entered_ = false;
+        Invalidate();
+        DoExit();
+        return;
+    }
+    entered_ = true;
+    Invalidate();
+    DoEnter();
+}
+
+// --------------------------------------------------------------------------------- keyboard
+
+bool TStringGrid::event(QEvent* event)
+{
+    // With goTabs the grid moves by Tab instead of passing the focus on.
+    if (event->type() == QEvent::KeyPress && options_.contains(goTabs)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(event);
+}
+
+bool TStringGrid::RaiseKeyDown(quint16& key, TShiftState shift)
+{
+    if (OnKeyDown)
+        OnKeyDown(this, key, shift);
+    return key != 0;
+}
+
+bool TStringGrid::KeyPress(QChar& key)
+{
+    if (OnKeyPress)
+        OnKeyPress(this, key);
+    return !key.isNull();
+}
+
+bool TStringGrid::Navigate(quint16 key, TShiftState shift)
+{
+    int c = col_, r = row_;
+    const bool ctrl = shift.contains(ssCtrl);
+    const bool rowSelect = options_.contains(goRowSelect);
+    const int page = std::max(1, FullyVisibleCount(Rows));
+    switch (key) {
+    case VK_UP: --r; break;
+    case VK_DOWN: ++r; break;
+    case VK_LEFT:
+        if (rowSelect) {
+            SetLeftCol(leftCol_ - 1);
+            return true;
+        }
+        --c;
+        break;
+    case VK_RIGHT:
+        if (rowSelect) {
+            SetLeftCol(leftCol_ + 1);
+            return true;
+        }
+        ++c;
+        break;
+    case VK_PRIOR: r -= page; break;
+    case VK_NEXT: r += page; break;
+    case VK_HOME:
+        if (ctrl || rowSelect)
+            r = fixedRows_;
+        if (!rowSelect)
+            c = fixedCols_;
+        break;
+    case VK_END:
+        if (ctrl || rowSelect)
+            r = rowCount_ - 1;
+        if (!rowSelect)
+            c = colCount_ - 1;
+        break;
+    case VK_TAB:
+        if (!options_.contains(goTabs) || shift.contains(ssAlt))
+            return false;
+        if (shift.contains(ssShift)) {
+            if (--c < fixedCols_ && r > fixedRows_) {
+                c = colCount_ - 1;
+                --r;
+            }
+        } else if (++c >= colCount_ && r < rowCount_ - 1) {
+            c = fixedCols_;
+            ++r;
+        }
+        shift -= ssShift;
+        break;
+    case VK_F2:
+        SetEditorMode(!editorMode_);
+        return true;
+    default:
+        return false;
+    }
+    c = std::clamp(c, fixedCols_, colCount_ - 1);
+    r = std::clamp(r, fixedRows_, rowCount_ - 1);
+    if (c != col_ || r != row_)
+        MoveCurrent(c, r, !(shift.contains(ssShift) && options_.contains(goRangeSelect)));
+    return true;
+}
+
+void TStringGrid::keyPressEvent(QKeyEvent* event)
+{
+    event->accept();
+    if (editorMode_ && editor_ && editor_->isVisible()) {
+        // Keys that reach the grid while its editor is open belong to the editor.
+        editor_->setFocus(Qt::OtherFocusReason);
+        EditorKey(event);
+        return;
+    }
+    GridKey(event);
+}
+
+void TStringGrid::GridKey(QKeyEvent* event)
+{
+    quint16 key = VirtualKeyFromQt(*event);
+    const TShiftState shift = ShiftStateFromQt(event->modifiers());
+    // As in the original, a key swallowed on its way down still types its character.
+    if (RaiseKeyDown(key, shift) && Navigate(key, shift))
+        return;
+    QChar ch = CharOf(*event);
+    if (ch.isNull() || !KeyPress(ch))
+        return;
+    if (ch == QChar(VK_RETURN)) {
+        if (!options_.contains(goAlwaysShowEditor))
+            SetEditorMode(!editorMode_);
+        return;
+    }
+    if (!TypesText(ch) || !CanEditModify())
+        return;
+    ShowEditor();
+    // The typed character replaces the text the fill left selected.
+    if (editorMode_)
+        editor_->TypeChar(ch);
+}
+
+void TStringGrid::EditorKey(QKeyEvent* event)
+{
+    event->accept();
+    quint16 key = VirtualKeyFromQt(*event);
+    const TShiftState shift = ShiftStateFromQt(event->modifiers());
+    const bool down = RaiseKeyDown(key, shift);
+    if (down) {
+        // Keys that move between cells leave the editor; Left and Right only from its edges
+        // (which an all-selected text is at).
+        const int len = static_cast<int>(editor_->text().size());
+        const int selStart = editor_->hasSelectedText() ? editor_->selectionStart() : editor_->cursorPosition();
+        const int selEnd = editor_->hasSelectedText() ? selStart + static_cast<int>(editor_->selectedText().size())
+                                                      : selStart;
+        const bool leftSide = selStart == 0 && (selEnd == 0 || selEnd == len);
+        const bool rightSide = selEnd == len && (selStart == 0 || selStart == selEnd);
+        bool toGrid = false;
+        switch (key) {
+        case VK_UP:
+        case VK_DOWN:
+        case VK_PRIOR:
+        case VK_NEXT:
+        case VK_F2:
+            toGrid = true;
+            break;
+        case VK_TAB: toGrid = options_.contains(goTabs); break;
+        case VK_LEFT:
+        case VK_HOME: toGrid = leftSide && !shift.contains(ssShift); break;
+        case VK_RIGHT:
+        case VK_END: toGrid = rightSide && !shift.contains(ssShift); break;
+        default: break;
+        }
+        if (toGrid && Navigate(key, shift))
+            return;
+    }
+    const QChar original = CharOf(*event);
+    QChar ch = original;
+    if (!ch.isNull()) {
+        if (!KeyPress(ch))
+            return;
+        if (ch == QChar(VK_RETURN)) {
+            if (!options_.contains(goAlwaysShowEditor))
+                HideEditor();
+            return;
+        }
+        if (ch == QChar(VK_ESCAPE) || ch == QChar(VK_TAB))
+            return;
+        if (ch != original) {
+            if (TypesText(ch))
+                editor_->TypeChar(ch);
+            return;
+        }
+    } else if (!down) {
+        return;
+    }
+    editor_->EditKey(event);
+}
+
+// ------------------------------------------------------------------------------------ mouse
+
+void TStringGrid::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mousePressEvent(event);
+        return;
+    }
+    const QPoint p = event->position().toPoint();
+    const TGridCoord hit = MouseCoord(p.x(), p.y());
+    if (hit.X < fixedCols_ || hit.Y < fixedRows_)
+        return;
+    const bool wasCurrent = hit.X == col_ && hit.Y == row_;
+    const bool extend = (event->modifiers() & Qt::ShiftModifier) && options_.contains(goRangeSelect);
+    const bool moved = MoveCurrent(hit.X, hit.Y, !extend);
+    selecting_ = options_.contains(goRangeSelect);
+    // A click on the cell that was already current opens its editor, as in a spreadsheet.
+    if (moved && wasCurrent && !extend && CanEditModify() && !editorMode_) {
+        selecting_ = false;
+        ShowEditor();
+    }
+}
+
+void TStringGrid::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!selecting_ || !(event->buttons() & Qt::LeftButton))
+        return;
+    const QPoint p = event->position().toPoint();
+    const TGridCoord hit = MouseCoord(p.x(), p.y());
+    if (hit.X < fixedCols_ || hit.Y < fixedRows_ || (hit.X == col_ && hit.Y == row_))
+        return;
+    MoveCurrent(hit.X, hit.Y, false);
+}
+
+void TStringGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    selecting_ = false;
+    QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
+// --------------------------------------------------------------------------------- painting
+
+void TStringGrid::paintEvent(QPaintEvent*)
+{
+    const QSize size = viewport()->size();
+    if (buffer_.size() != size)
+        buffer_ = QImage(size, QImage::Format_RGB32);
+    PaintInto(&buffer_);
+    QPainter painter(viewport());
+    painter.drawImage(0, 0, buffer_);
+}
+
+QImage TStringGrid::RenderToImage()
+{
+    // A hidden grid has not laid out its viewport yet.
+    if (testAttribute(Qt::WA_PendingResizeEvent)) {
+        QResizeEvent resize(size(), size());
+        QCoreApplication::sendEvent(this, &resize);
+    }
+    QImage image(viewport()->size(), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    PaintInto(&image);
+    return image;
+}
+
+void TStringGrid::PaintInto(QImage* image)
+{
+    if (image->isNull())
+        return;
+    const FlagGuard guard(painting_);
+    canvas_.BeginPaint(image);
+    try {
+        Paint();
+    } catch (...) {
+        canvas_.EndPaint();
+        throw;
+    }
+    canvas_.EndPaint();
+}
+
+void TStringGrid::Paint()
+{
+    const std::vector<Span> cols = VisibleSpans(Cols);
+    const std::vector<Span> rows = VisibleSpans(Rows);
+    const QImage* image = canvas_.Target();
+    const int width = image ? image->width() : 0, height = image ? image->height() : 0;
+
+    // Whatever lies beyond the last column and row shows the grid's colour.
+    canvas_.Brush().SetStyle(bsSolid);
+    canvas_.Brush().SetColor(color_);
+    const int right = cols.empty() ? 0 : cols.back().start + cols.back().size + LineWidth(Cols);
+    const int bottom = rows.empty() ? 0 : rows.back().start + rows.back().size + LineWidth(Rows);
+    canvas_.FillRect({right, 0, width, height});
+    canvas_.FillRect({0, bottom, right, height});
+    DrawGridLines(cols, rows);
+
+    canvas_.Font().Assign(font_);
+    const bool focused = IsActiveControl();
+    const TGridRect sel = Selection();
+    const bool editorOver = editorMode_ && editor_ && editCol_ == col_ && editRow_ == row_;
+    for (const Span& r : rows) {
+        for (const Span& c : cols) {
+            if (editorOver && c.index == col_ && r.index == row_)
+                continue;
+            TGridDrawState state;
+            const bool fixed = c.index < fixedCols_ || r.index < fixedRows_;
+            if (fixed)
+                state += gdFixed;
+            else {
+                if (sel.Contains(c.index, r.index))
+                    state += gdSelected;
+                if (focused && c.index == col_ && r.index == row_)
+                    state += gdFocused;
+            }
+            const TRect rect{c.start, r.start, c.start + c.size, r.start + r.size};
+            if (defaultDrawing_) {
+                canvas_.Font().Assign(font_);
+                canvas_.Brush().SetStyle(bsSolid);
+                if (fixed) {
+                    canvas_.Brush().SetColor(fixedColor_);
+                } else if (state.contains(gdSelected) &&
+                           (!state.contains(gdFocused) || options_.contains(goDrawFocusSelected) ||
+                            options_.contains(goRowSelect))) {
+                    canvas_.Brush().SetColor(clHighlight);
+                    canvas_.Font().SetColor(clHighlightText);
+                } else {
+                    canvas_.Brush().SetColor(color_);
+                }
+            }
+            DrawCell(c.index, r.index, rect, state);
+            if (defaultDrawing_)
+                DefaultCellFrame(rect, state);
+        }
+    }
+}
+
+void TStringGrid::DrawGridLines(const std::vector<Span>& cols, const std::vector<Span>& rows)
+{
+    const int vert = LineWidth(Cols), horz = LineWidth(Rows);
+    if (vert == 0 && horz == 0)
+        return;
+    // Lines touching a fixed cell are black, the others silver (grey on a silver grid).
+    const TColor normal = ColorToQColor(color_) == ColorToQColor(clSilver) ? clGray : clSilver;
+    TBrush& brush = canvas_.Brush();
+    brush.SetStyle(bsSolid);
+    for (const Span& r : rows) {
+        for (const Span& c : cols) {
+            const bool fixed = c.index < fixedCols_ || r.index < fixedRows_;
+            const bool vOn = fixed ? options_.contains(goFixedVertLine) : options_.contains(goVertLine);
+            const bool hOn = fixed ? options_.contains(goFixedHorzLine) : options_.contains(goHorzLine);
+            const TColor lineColor = fixed ? clBlack : normal;
+            if (vert > 0 && vOn) {
+                brush.SetColor(lineColor);
+                canvas_.FillRect({c.start + c.size, r.start, c.start + c.size + vert, r.start + r.size + horz});
+            }
+            if (horz > 0 && hOn) {
+                brush.SetColor(lineColor);
+                canvas_.FillRect({c.start, r.start + r.size, c.start + c.size, r.start + r.size + horz});
+            }
+        }
+    }
+}
+
+// The default look's finishing touches: a raised edge on fixed cells and a dotted focus frame.
+void TStringGrid::DefaultCellFrame(const TRect& rect, TGridDrawState state)
+{
+    if (rect.IsEmpty())
+        return;
+    TPen& pen = canvas_.Pen();
+    if (state.contains(gdFixed) && ctl3D_) {
+        pen.SetStyle(psSolid);
+        pen.SetWidth(1);
+        pen.SetMode(pmCopy);
+        pen.SetColor(clBtnHighlight);
+        canvas_.MoveTo(rect.Right - 1, rect.Top);
+        canvas_.LineTo(rect.Left, rect.Top);
+        canvas_.LineTo(rect.Left, rect.Bottom);
+        pen.SetColor(clBtnShadow);
+        canvas_.MoveTo(rect.Left + 1, rect.Bottom - 1);
+        canvas_.LineTo(rect.Right - 1, rect.Bottom - 1);
+        canvas_.LineTo(rect.Right - 1, rect.Top);
+    }
+    if (state.contains(gdFocused) && !options_.contains(goRowSelect)) {
+        pen.SetStyle(psDot);
+        pen.SetWidth(1);
+        pen.SetMode(pmNot);
+        canvas_.MoveTo(rect.Left, rect.Top);
+        canvas_.LineTo(rect.Right - 1, rect.Top);
+        canvas_.LineTo(rect.Right - 1, rect.Bottom - 1);
+        canvas_.LineTo(rect.Left, rect.Bottom - 1);
+        canvas_.LineTo(rect.Left, rect.Top);
+        pen.SetStyle(psSolid);
+        pen.SetMode(pmCopy);
+    }
+}
+
+void TStringGrid::DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState AState)
+{
+    if (defaultDrawing_)
+        canvas_.TextRect(ARect, ARect.Left + 2, ARect.Top + 2, Cells(ACol, ARow));
+    if (OnDrawCell)
+        OnDrawCell(this, ACol, ARow, ARect, AState);
+}

@@ -165,20 +165,29 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
-    bool focusNextPrevChild(bool next) override;
+    bool event(QEvent* event) override;
 
 private:
     friend class TInplaceEdit;
 
-    // Key handling shared by the grid and its editor.
-    void KeyDown(quint16& key, TShiftState shift, bool fromEditor);
-    bool KeyPress(QChar& key);
-    void HandleTextKey(QKeyEvent* event);
-    void EditorKey(QKeyEvent* event);
-    void EditorTextEdited();
-    void FocusChanged(QWidget* old, QWidget* now);
+    // One axis of the grid: columns (horizontal) or rows (vertical).
+    enum Axis { Cols, Rows };
+    struct Span {
+        int index;
+        int start;
+        int size;
+    };
 
-    bool MoveCurrent(int ACol, int ARow, bool moveAnchor, bool fromUser);
+    // Key handling shared by the grid and its editor.
+    bool RaiseKeyDown(quint16& key, TShiftState shift);
+    bool Navigate(quint16 key, TShiftState shift);
+    bool KeyPress(QChar& key);
+    void GridKey(QKeyEvent* event);
+    void EditorKey(QKeyEvent* event);
+    void FocusChanged(QWidget* now);
+    bool Contains(const QWidget* widget) const;
+
+    bool MoveCurrent(int ACol, int ARow, bool moveAnchor);
     void ShowEditor();
     void HideEditor();
     void FillEditor();
@@ -186,13 +195,26 @@ private:
     void PlaceEditor();
     void ScrollInView(int ACol, int ARow);
     void UpdateScrollBars();
-    void ClampCurrent();
-    int SizeOf(bool cols, int index) const;
-    int LineWidth(bool cols) const;
-    int FixedExtent(bool cols) const;
-    int MaxFirst(bool cols) const;
-    int CellStart(bool cols, int index) const;
+    void CountsChanged();
+
+    int Count(Axis axis) const { return axis == Cols ? colCount_ : rowCount_; }
+    int Fixed(Axis axis) const { return axis == Cols ? fixedCols_ : fixedRows_; }
+    int First(Axis axis) const { return axis == Cols ? leftCol_ : topRow_; }
+    int SizeOf(Axis axis, int index) const;
+    int LineWidth(Axis axis) const;
+    int ViewExtent(Axis axis) const;
+    // Cells of the axis shown in the viewport: the fixed ones, then from First() while they start inside.
+    std::vector<Span> VisibleSpans(Axis axis) const;
+    int CellStart(Axis axis, int index) const;
+    int FullyVisibleCount(Axis axis) const;
+    // The first scrollable cell that shows the rest of the axis to its end.
+    int MaxFirst(Axis axis) const;
+    // The first scrollable cell that shows index as the last wholly visible cell.
+    int FirstShowingLast(Axis axis, int index) const;
+    void SetFirst(Axis axis, int value);
     void PaintInto(QImage* image);
+    void DrawGridLines(const std::vector<Span>& cols, const std::vector<Span>& rows);
+    void DefaultCellFrame(const TRect& rect, TGridDrawState state);
 
     QHash<qint64, QString> cells_;
     int colCount_ = 5;
@@ -223,6 +245,8 @@ private:
     int editCol_ = -1;
     int editRow_ = -1;
     int editUpdateLock_ = 0;
+    bool closing_ = false;
     bool entered_ = false;
     bool selecting_ = false;
+    bool painting_ = false;
 };
