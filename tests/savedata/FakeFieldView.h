@@ -40,6 +40,7 @@ public:
     }
     std::string EditText(int box) const override { return boxes_.at(CheckedBox(box)); }
     void SetEditText(int box, std::string_view text) override {
+        textsGiven[box] = std::string(text);
         std::string value(text);
         if (const auto limit = EditBoxLimit(box)) value = ValueToText(std::min(TextToValue(text), *limit));
         boxes_.at(CheckedBox(box)) = value;
@@ -102,6 +103,7 @@ public:
     int title = 0;
     bool npc = false;
     std::map<int, std::string> soubi;
+    std::map<int, std::string> textsGiven;  // the last text handed to each box, before its clamp
     bool masteryEnabled = false;
     int companionNo = 2;
     int skillIndex = 0;

@@ -449,22 +449,24 @@ TEST_F(FieldMapTest, PositionCopyFollowsOnlyAMove) {
 TEST_F(FieldMapTest, FoodIsTheSumOfThreeWordsAndStoresIntoTheGamesSplits) {
     struct Case {
         std::array<std::uint16_t, 3> words;
+        const char* given;  // the text Load hands to the box
         const char* shown;  // after the box's own clamp
         const char* typed;
         std::array<std::uint16_t, 3> stored;
     };
     const Case cases[] = {
-        {{200, 2000, 0}, "2200", "2200", {200, 2000, 0}},
-        {{1, 2, 3}, "6", "22200", {200, 2000, 20000}},
-        {{1, 2, 3}, "6", "2201", {2201, 0, 0}},
-        {{60000, 2200, 0}, "60000", "60000", {60000, 0, 0}},  // 62200 shows as 62000, the box makes it 60000
-        {{65535, 65535, 65535}, "60000", "0", {0, 0, 0}},
+        {{200, 2000, 0}, "2200", "2200", "2200", {200, 2000, 0}},
+        {{1, 2, 3}, "6", "6", "22200", {200, 2000, 20000}},
+        {{1, 2, 3}, "6", "6", "2201", {2201, 0, 0}},
+        {{60000, 2200, 0}, "62000", "60000", "60000", {60000, 0, 0}},  // 62200 shows as 62000, the box makes it 60000
+        {{65535, 65535, 65535}, "62000", "60000", "0", {0, 0, 0}},
     };
     for (const Case& c : cases) {
         for (int w = 0; w < 3; ++w) Slot().Number(2343 + 2 * w, 2, c.words[static_cast<std::size_t>(w)]);
         At(2342) = 0x5A;
         At(2349) = 0xA5;
         Load(2343, 2);
+        EXPECT_EQ(view.textsGiven[8], c.given);
         EXPECT_EQ(view.Box(8), c.shown);
         view.SetBox(8, c.typed);
         Store(2343, 2);
