@@ -83,10 +83,13 @@ bool TInplaceEdit::event(QEvent* event)
 
 void TInplaceEdit::keyPressEvent(QKeyEvent* event)
 {
-    if (grid_)
-        grid_->EditorKey(event);
-    else
+    if (!grid_) {
         EditKey(event);
+        return;
+    }
+    grid_->EditorKey(event);
+    // The grid has seen the key already: it must not come back to it through the parent chain.
+    event->accept();
 }
 
 void TInplaceEdit::EditKey(QKeyEvent* event)

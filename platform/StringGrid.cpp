@@ -842,8 +842,9 @@ void TStringGrid::EditorKey(QKeyEvent* event)
     const TShiftState shift = ShiftStateFromQt(event->modifiers());
     const bool down = RaiseKeyDown(key, shift);
     if (down) {
-        // Keys that move between cells leave the editor; Left and Right only from its edges
-        // (which an all-selected text is at).
+        // Keys that move between cells leave the editor: Left and Right only from the edges of
+        // the text (which an all-selected text is at), Home and End only with Ctrl, so that they
+        // move the cursor inside the text otherwise.
         const int len = static_cast<int>(editor_->text().size());
         const int selStart = editor_->hasSelectedText() ? editor_->selectionStart() : editor_->cursorPosition();
         const int selEnd = editor_->hasSelectedText() ? selStart + static_cast<int>(editor_->selectedText().size())
@@ -860,10 +861,10 @@ void TStringGrid::EditorKey(QKeyEvent* event)
             toGrid = true;
             break;
         case VK_TAB: toGrid = options_.contains(goTabs); break;
-        case VK_LEFT:
-        case VK_HOME: toGrid = leftSide && !shift.contains(ssShift); break;
-        case VK_RIGHT:
-        case VK_END: toGrid = rightSide && !shift.contains(ssShift); break;
+        case VK_LEFT: toGrid = leftSide && !shift.contains(ssShift); break;
+        case VK_RIGHT: toGrid = rightSide && !shift.contains(ssShift); break;
+        case VK_HOME:
+        case VK_END: toGrid = shift.contains(ssCtrl); break;
         default: break;
         }
         if (toGrid && Navigate(key, shift))

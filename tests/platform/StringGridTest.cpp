@@ -1,0 +1,797 @@
+#include "platform/StringGrid.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+struct Report {
+    int col, row;
+    QString text;
+    bool operator==(const Report&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Report& r)
+{
+    return os << "(" << r.col << "," << r.row << ",\"" << r.text.toStdString() << "\")";
+}
+
+struct Drawn {
+    int col, row;
+    TGridDrawState state;
+};
+
+// A grid that records what the base asks of its overridable operations.
+class ProbeGrid : public TStringGrid {
+public:
+    using TStringGrid::TStringGrid;
+
+    bool SelectCell(int ACol, int ARow) override
+    {
+        asked.push_back({ACol, ARow});
+        const bool base = TStringGrid::SelectCell(ACol, ARow);
+        return refuse ? !refuse(ACol, ARow) && base : base;
+    }
+    TInplaceEdit* CreateEditor() override
+    {
+        ++editorsCreated;
+        return TStringGrid::CreateEditor();
+    }
+    void DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState AState) override
+    {
+        drawn.push_back({ACol, ARow, AState});
+        TStringGrid::DrawCell(ACol, ARow, ARect, AState);
+    }
+
+    std::vector<TGridCoord> asked;
+    std::function<bool(int, int)> refuse;
+    int editorsCreated = 0;
+    std::vector<Drawn> drawn;
+};
+
+// A window with a grid of 4 columns and 10 rows of 50x16 cells (one fixed row and column), a
+// second control to take the focus away, and recorders on the grid's events.
+class GridFixture : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        window = std::make_unique<QWidget>();
+        window->resize(400, 300);
+        grid = new ProbeGrid(window.get());
+        grid->setGeometry(0, 0, 300, 200);
+        other = new QLineEdit(window.get());
+        other->setGeometry(0, 250, 100, 20);
+        grid->SetColCount(4);
+        grid->SetRowCount(10);
+        grid->SetDefaultColWidth(50);
+        grid->SetDefaultRowHeight(16);
+        for (int r = 0; r < 10; ++r)
+            for (int c = 0; c < 4; ++c)
+                grid->SetCells(c, r, QStringLiteral("%1.%2").arg(c).arg(r));
+        grid->OnSetEditText = [this](QObject* sender, int c, int r, const QString& v) {
+            EXPECT_EQ(sender, grid);
+            // The grid stores the text before it reports it.
+            EXPECT_EQ(grid->Cells(c, r), v);
+            reports.push_back({c, r, v});
+            if (onReport)
+                onReport(c, r, v);
+        };
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        grid->setFocus();
+        ASSERT_TRUE(grid->hasFocus());
+        grid->asked.clear();
+    }
+
+    void Editable(TGridOptions extra = {})
+    {
+        grid->SetBaseOptions(grid->BaseOptions() + TGridOptions{goEditing} + extra);
+    }
+    // Keys go where the keyboard focus is, as they would from a real keyboard.
+    static void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QTest::keyClick(QApplication::focusWidget(), key, mods);
+    }
+    static void Type(const QString& text)
+    {
+        for (QChar ch : text)
+            QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+    }
+    TGridCoord Current() const { return {grid->Col(), grid->Row()}; }
+    QString EditorText() const { return grid->InplaceEditor() ? grid->InplaceEditor()->text() : QString(); }
+
+    std::unique_ptr<QWidget> window;
+    ProbeGrid* grid = nullptr;
+    QLineEdit* other = nullptr;
+    std::vector<Report> reports;
+    std::function<void(int, int, const QString&)> onReport;
+};
+
+// ------------------------------------------------------------------------------ navigation
+
+TEST_F(GridFixture, StartsOnTheFirstNonFixedCell)
+{
+    EXPECT_EQ(Current(), (TGridCoord{1, 1}));
+    EXPECT_EQ(grid->Selection(), (TGridRect{1, 1, 1, 1}));
+    EXPECT_EQ(grid->BaseOptions(), (TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect}));
+    EXPECT_EQ(grid->Options(), grid->BaseOptions());
+}
+
+TEST_F(GridFixture, KeysMoveTheCurrentCellWithinTheNonFixedCells)
+{
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        TGridCoord from, to;
+    };
+    const Case cases[] = {
+        {Qt::Key_Down, {}, {1, 1}, {1, 2}},         {Qt::Key_Up, {}, {1, 2}, {1, 1}},
+        {Qt::Key_Right, {}, {1, 1}, {2, 1}},        {Qt::Key_Left, {}, {2, 1}, {1, 1}},
+        {Qt::Key_Up, {}, {1, 1}, {1, 1}},           {Qt::Key_Left, {}, {1, 1}, {1, 1}},
+        {Qt::Key_End, {}, {1, 3}, {3, 3}},          {Qt::Key_Home, {}, {3, 3}, {1, 3}},
+        {Qt::Key_End, Qt::ControlModifier, {1, 3}, {3, 9}},
+        {Qt::Key_Home, Qt::ControlModifier, {3, 9}, {1, 1}},
+        {Qt::Key_Down, {}, {2, 9}, {2, 9}},         {Qt::Key_Right, {}, {3, 4}, {3, 4}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(grid->FocusCell(c.from.X, c.from.Y));
+        grid->asked.clear();
+        Key(c.key, c.mods);
+        EXPECT_EQ(Current(), c.to) << "key " << c.key << " from " << c.from.X << "," << c.from.Y;
+        // A key that cannot move asks nothing; a move asks exactly for its target.
+        if (c.to == c.from)
+            EXPECT_TRUE(grid->asked.empty());
+        else
+            EXPECT_EQ(grid->asked, (std::vector<TGridCoord>{c.to}));
+    }
+}
+
+TEST_F(GridFixture, PageKeysMoveByTheVisibleRowsAndScrollTheCellIntoView)
+{
+    grid->SetRowCount(100);
+    const int page = grid->VisibleRowCount();
+    ASSERT_GT(page, 3);
+    Key(Qt::Key_PageDown);
+    EXPECT_EQ(grid->Row(), 1 + page);
+    Key(Qt::Key_PageDown);
+    EXPECT_EQ(grid->Row(), 1 + 2 * page);
+    EXPECT_GT(grid->TopRow(), 1);
+    EXPECT_FALSE(grid->CellRect(1, grid->Row()).IsEmpty());
+    EXPECT_LE(grid->CellRect(1, grid->Row()).Bottom, grid->viewport()->height());
+    Key(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(grid->Row(), 99);
+    EXPECT_FALSE(grid->CellRect(3, 99).IsEmpty());
+    EXPECT_TRUE(grid->CellRect(1, 1).IsEmpty());
+    // The fixed row stays in place while the rest scrolls.
+    EXPECT_EQ(grid->CellRect(1, 0), (TRect{51, 0, 101, 16}));
+    Key(Qt::Key_PageUp);
+    EXPECT_EQ(grid->Row(), 99 - page);
+    Key(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(grid->TopRow(), 1);
+}
+
+TEST_F(GridFixture, SelectCellRefusalKeepsTheCurrentCell)
+{
+    grid->refuse = [](int c, int r) { return c == 2 && r == 1; };
+    Key(Qt::Key_Right);
+    EXPECT_EQ(Current(), (TGridCoord{1, 1}));
+    EXPECT_EQ(grid->asked, (std::vector<TGridCoord>{{2, 1}}));
+    EXPECT_FALSE(grid->FocusCell(2, 1));
+    grid->SetCol(2);
+    EXPECT_EQ(grid->Col(), 1);
+    // OnSelectCell answers for the plain grid.
+    grid->refuse = nullptr;
+    grid->OnSelectCell = [](QObject*, int c, int, bool& can) { can = c != 3; };
+    Key(Qt::Key_End);
+    EXPECT_EQ(grid->Col(), 1);
+    Key(Qt::Key_Right);
+    EXPECT_EQ(grid->Col(), 2);
+}
+
+TEST_F(GridFixture, MouseClickSelectsAndNeverMakesAFixedCellCurrent)
+{
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(51 + 51 + 10, 17 + 17 + 5));
+    EXPECT_EQ(Current(), (TGridCoord{2, 2}));
+    EXPECT_EQ(grid->asked, (std::vector<TGridCoord>{{2, 2}}));
+    grid->asked.clear();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(10, 17 + 5));    // fixed column
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(60, 5));         // fixed row
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(290, 190));      // no cell
+    EXPECT_EQ(Current(), (TGridCoord{2, 2}));
+    EXPECT_TRUE(grid->asked.empty());
+    EXPECT_EQ(grid->MouseCoord(5, 5), (TGridCoord{0, 0}));
+    EXPECT_EQ(grid->MouseCoord(290, 5), (TGridCoord{-1, -1}));
+}
+
+TEST_F(GridFixture, RangeSelectionByShiftArrowsAndDragging)
+{
+    Key(Qt::Key_Down, Qt::ShiftModifier);
+    Key(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(Current(), (TGridCoord{2, 2}));
+    EXPECT_EQ(grid->Selection(), (TGridRect{1, 1, 2, 2}));
+    Key(Qt::Key_Down);
+    EXPECT_EQ(grid->Selection(), (TGridRect{2, 3, 2, 3}));
+
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, QPoint(60, 20));
+    QMouseEvent move(QEvent::MouseMove, QPointF(160, 60), grid->viewport()->mapToGlobal(QPointF(160, 60)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &move);
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, QPoint(160, 60));
+    EXPECT_EQ(grid->Selection(), (TGridRect{1, 1, 3, 3}));
+    EXPECT_EQ(Current(), (TGridCoord{3, 3}));
+
+    // Without goRangeSelect the selection is the current cell whatever Shift says.
+    grid->SetBaseOptions(grid->BaseOptions() - goRangeSelect);
+    Key(Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(grid->Selection(), (TGridRect{3, 2, 3, 2}));
+}
+
+TEST_F(GridFixture, RowSelectSelectsTheWholeRowAndLeftRightDoNotMove)
+{
+    grid->SetBaseOptions(grid->BaseOptions() + goRowSelect);
+    Key(Qt::Key_Down);
+    EXPECT_EQ(grid->Selection(), (TGridRect{1, 2, 3, 2}));
+    Key(Qt::Key_Right);
+    EXPECT_EQ(grid->Col(), 1);
+}
+
+TEST_F(GridFixture, TabMovesBetweenCellsOnlyWithGoTabs)
+{
+    Key(Qt::Key_Tab);
+    EXPECT_TRUE(other->hasFocus());
+    EXPECT_EQ(Current(), (TGridCoord{1, 1}));
+
+    grid->setFocus();
+    grid->SetBaseOptions(grid->BaseOptions() + goTabs);
+    grid->FocusCell(3, 1);
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(Current(), (TGridCoord{1, 2}));  // wraps to the next row
+    EXPECT_TRUE(grid->hasFocus());
+    Key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(Current(), (TGridCoord{3, 1}));
+    EXPECT_EQ(grid->Selection(), (TGridRect{3, 1, 3, 1}));
+}
+
+TEST_F(GridFixture, KeyDownSeesKeysFirstAndMaySwallowThem)
+{
+    std::vector<quint16> seen;
+    grid->OnKeyDown = [&](QObject*, quint16& key, TShiftState) {
+        seen.push_back(key);
+        if (key == VK_DOWN)
+            key = 0;
+    };
+    Key(Qt::Key_Down);
+    Key(Qt::Key_F11);
+    Key(Qt::Key_Right);
+    EXPECT_EQ(seen, (std::vector<quint16>{VK_DOWN, VK_F11, VK_RIGHT}));
+    EXPECT_EQ(Current(), (TGridCoord{2, 1}));
+}
+
+TEST_F(GridFixture, SettingCountsBelowTheFixedOnesIsRefused)
+{
+    EXPECT_THROW(grid->SetFixedRows(10), Exception);
+    EXPECT_THROW(grid->SetFixedCols(-1), Exception);
+    EXPECT_EQ(grid->FixedRows(), 1);
+    grid->FocusCell(3, 9);
+    grid->SetRowCount(5);
+    grid->SetColCount(3);
+    EXPECT_EQ(Current(), (TGridCoord{2, 4}));
+    EXPECT_EQ(grid->Cells(3, 9), QStringLiteral("3.9"));  // texts survive outside the counts
+}
+
+// ---------------------------------------------------------------------------------- editing
+
+TEST_F(GridFixture, EditingNeedsGoEditingWithoutGoRowSelect)
+{
+    struct Case {
+        TGridOptions options;
+        bool editable;
+    };
+    const Case cases[] = {
+        {{}, false},
+        {{goEditing}, true},
+        {{goEditing, goRowSelect}, false},
+        {{goRowSelect}, false},
+        {{goEditing, goAlwaysShowEditor}, true},
+    };
+    for (const Case& c : cases) {
+        grid->SetBaseOptions(c.options);
+        grid->SetEditorMode(false);
+        grid->setFocus();
+        for (Qt::Key open : {Qt::Key_F2, Qt::Key_Return, Qt::Key_5}) {
+            grid->SetEditorMode(c.options.contains(goAlwaysShowEditor));
+            if (c.options.contains(goAlwaysShowEditor))
+                continue;
+            Key(open);
+            EXPECT_EQ(grid->EditorMode(), c.editable) << "options " << c.options.bits() << " key " << open;
+            grid->SetEditorMode(false);
+        }
+        EXPECT_EQ(grid->CanEditModify(), c.editable);
+    }
+    // goRowSelect drops goAlwaysShowEditor; goAlwaysShowEditor alone shows the editor.
+    grid->SetBaseOptions({goEditing, goAlwaysShowEditor});
+    EXPECT_TRUE(grid->EditorMode());
+    grid->SetEditorMode(false);
+    grid->SetBaseOptions({goEditing, goAlwaysShowEditor, goRowSelect});
+    EXPECT_EQ(grid->BaseOptions(), (TGridOptions{goEditing, goRowSelect}));
+    EXPECT_FALSE(grid->EditorMode());
+}
+
+TEST_F(GridFixture, EditorIsCreatedOnceWhenEditingFirstStarts)
+{
+    Editable();
+    EXPECT_EQ(grid->InplaceEditor(), nullptr);
+    Key(Qt::Key_Down);
+    EXPECT_EQ(grid->editorsCreated, 0);
+    Key(Qt::Key_F2);
+    ASSERT_NE(grid->InplaceEditor(), nullptr);
+    TInplaceEdit* first = grid->InplaceEditor();
+    Key(Qt::Key_Return);
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Return);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(grid->editorsCreated, 1);
+    EXPECT_EQ(grid->InplaceEditor(), first);
+    EXPECT_EQ(first->parentWidget(), grid->viewport());
+}
+
+TEST_F(GridFixture, EnterAndF2ToggleTheEditorWhichTakesTheFocus)
+{
+    Editable();
+    Key(Qt::Key_Return);
+    ASSERT_TRUE(grid->EditorMode());
+    EXPECT_TRUE(grid->InplaceEditor()->hasFocus());
+    EXPECT_TRUE(grid->InplaceEditor()->isVisible());
+    EXPECT_EQ(grid->InplaceEditor()->geometry(), grid->CellRect(1, 1).ToQRect());
+    EXPECT_EQ(EditorText(), QStringLiteral("1.1"));
+    EXPECT_EQ(grid->InplaceEditor()->selectedText(), QStringLiteral("1.1"));
+    Key(Qt::Key_Return);
+    EXPECT_FALSE(grid->EditorMode());
+    EXPECT_FALSE(grid->InplaceEditor()->isVisible());
+    EXPECT_TRUE(grid->hasFocus());
+    Key(Qt::Key_F2);
+    EXPECT_TRUE(grid->EditorMode());
+    Key(Qt::Key_F2);
+    EXPECT_FALSE(grid->EditorMode());
+    EXPECT_TRUE(grid->hasFocus());
+}
+
+TEST_F(GridFixture, TheFillAsksOnGetEditTextAndIsNeverReported)
+{
+    Editable();
+    std::vector<Report> asked;
+    grid->OnGetEditText = [&](QObject*, int c, int r, QString& v) {
+        asked.push_back({c, r, v});
+        v = QStringLiteral("shown");
+    };
+    Key(Qt::Key_F2);
+    EXPECT_EQ(asked, (std::vector<Report>{{1, 1, QStringLiteral("1.1")}}));
+    EXPECT_EQ(EditorText(), QStringLiteral("shown"));
+    EXPECT_TRUE(reports.empty());
+    EXPECT_EQ(grid->Cells(1, 1), QStringLiteral("1.1"));
+}
+
+// Opening and closing without a change still reports the text once, at closing.
+TEST_F(GridFixture, ClosingWithoutChangeReportsTheTextOnce)
+{
+    Editable();
+    Key(Qt::Key_F2);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(reports, (std::vector<Report>{{1, 1, QStringLiteral("1.1")}}));
+}
+
+TEST_F(GridFixture, EveryUserChangeIsReportedAndClosingReportsOnceMore)
+{
+    Editable();
+    grid->SetCells(2, 3, QStringLiteral("7"));
+    grid->FocusCell(2, 3);
+    Type(QStringLiteral("12"));  // the first digit opens the editor and replaces the text
+    ASSERT_TRUE(grid->EditorMode());
+    Key(Qt::Key_Backspace);
+    Type(QStringLiteral("4"));
+    Key(Qt::Key_Return);
+    const std::vector<Report> expected{
+        {2, 3, QStringLiteral("1")}, {2, 3, QStringLiteral("12")}, {2, 3, QStringLiteral("1")},
+        {2, 3, QStringLiteral("14")}, {2, 3, QStringLiteral("14")},
+    };
+    EXPECT_EQ(reports, expected);
+    EXPECT_EQ(grid->Cells(2, 3), QStringLiteral("14"));
+    EXPECT_FALSE(grid->EditorMode());
+}
+
+TEST_F(GridFixture, BackspaceOnAClosedCellOpensTheEditorEmpty)
+{
+    Editable();
+    Key(Qt::Key_Backspace);
+    ASSERT_TRUE(grid->EditorMode());
+    EXPECT_EQ(EditorText(), QString());
+    EXPECT_EQ(reports, (std::vector<Report>{{1, 1, QString()}}));
+}
+
+TEST_F(GridFixture, MovingAwayReportsTheFinalTextForTheCellLeft)
+{
+    struct Case {
+        const char* name;
+        std::function<void(GridFixture&)> leave;
+        TGridCoord after;
+    };
+    const Case cases[] = {
+        {"down arrow", [](GridFixture&) { Key(Qt::Key_Down); }, {1, 2}},
+        {"page down", [](GridFixture&) { Key(Qt::Key_PageDown); }, {1, 9}},
+        {"mouse", [](GridFixture& f) { QTest::mouseClick(f.grid->viewport(), Qt::LeftButton, {}, QPoint(120, 60)); },
+         {2, 3}},
+        {"right arrow at the end of the text", [](GridFixture&) { Key(Qt::Key_Right); }, {2, 1}},
+    };
+    Editable();
+    for (const Case& c : cases) {
+        grid->FocusCell(1, 1);
+        grid->setFocus();
+        reports.clear();
+        Type(QStringLiteral("9"));
+        c.leave(*this);
+        EXPECT_EQ(reports, (std::vector<Report>{{1, 1, QStringLiteral("9")}, {1, 1, QStringLiteral("9")}})) << c.name;
+        EXPECT_EQ(Current(), c.after) << c.name;
+        EXPECT_FALSE(grid->EditorMode()) << c.name;
+        EXPECT_TRUE(grid->hasFocus()) << c.name;
+    }
+}
+
+TEST_F(GridFixture, LeftArrowInsideTheTextMovesTheCursorNotTheCell)
+{
+    Editable();
+    grid->FocusCell(2, 1);
+    Type(QStringLiteral("12"));
+    Key(Qt::Key_Left);
+    EXPECT_TRUE(grid->EditorMode());
+    EXPECT_EQ(grid->InplaceEditor()->cursorPosition(), 1);
+    Key(Qt::Key_Home);
+    EXPECT_EQ(grid->InplaceEditor()->cursorPosition(), 0);
+    Key(Qt::Key_End);
+    EXPECT_EQ(grid->InplaceEditor()->cursorPosition(), 2);
+    EXPECT_EQ(Current(), (TGridCoord{2, 1}));
+    Key(Qt::Key_Home);
+    Key(Qt::Key_Left);  // from the start of the text the cell moves
+    EXPECT_FALSE(grid->EditorMode());
+    EXPECT_EQ(Current(), (TGridCoord{1, 1}));
+    EXPECT_EQ(reports.size(), 3u);
+    // Left at the first value column has nowhere to go: the editor stays.
+    Type(QStringLiteral("5"));
+    Key(Qt::Key_Home);
+    Key(Qt::Key_Left);
+    EXPECT_TRUE(grid->EditorMode());
+    Key(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(Current(), (TGridCoord{3, 9}));
+    EXPECT_FALSE(grid->EditorMode());
+}
+
+TEST_F(GridFixture, FocusLeavingTheGridReportsOnceAndClosesTheEditor)
+{
+    Editable();
+    int exits = 0, enters = 0;
+    grid->OnExit = [&](QObject*) { ++exits; };
+    grid->OnEnter = [&](QObject*) { ++enters; };
+    Type(QStringLiteral("35"));
+    ASSERT_TRUE(grid->InplaceEditor()->hasFocus());
+    other->setFocus();
+    ASSERT_TRUE(other->hasFocus());
+    EXPECT_EQ(reports, (std::vector<Report>{{1, 1, QStringLiteral("3")}, {1, 1, QStringLiteral("35")},
+                                            {1, 1, QStringLiteral("35")}}));
+    EXPECT_FALSE(grid->EditorMode());
+    EXPECT_EQ(exits, 1);
+    // Coming back raises OnEnter once; moving between the grid and its editor raises nothing.
+    grid->setFocus();
+    Key(Qt::Key_F2);
+    Key(Qt::Key_F2);
+    EXPECT_EQ(enters, 1);
+    EXPECT_EQ(exits, 1);
+    EXPECT_TRUE(grid->hasFocus());
+}
+
+TEST_F(GridFixture, ClearingTheFocusCommitsTheEdit)
+{
+    Editable();
+    Type(QStringLiteral("4"));
+    QApplication::focusWidget()->clearFocus();
+    EXPECT_EQ(reports, (std::vector<Report>{{1, 1, QStringLiteral("4")}, {1, 1, QStringLiteral("4")}}));
+    EXPECT_FALSE(grid->EditorMode());
+}
+
+// A handler that sets the current cell while the editor is open on it refills the editor
+// at once, and that refill is not reported.
+TEST_F(GridFixture, HandlerSettingTheEditedCellRefillsTheEditorWithoutAReport)
+{
+    Editable();
+    int fills = 0;
+    grid->OnGetEditText = [&](QObject*, int, int, QString&) { ++fills; };
+    onReport = [this](int c, int r, const QString& v) {
+        if (v.toInt() > 255)
+            grid->SetCells(c, r, QStringLiteral("255"));
+    };
+    Type(QStringLiteral("300"));
+    EXPECT_EQ(EditorText(), QStringLiteral("255"));
+    EXPECT_EQ(grid->Cells(1, 1), QStringLiteral("255"));
+    EXPECT_EQ(fills, 2);
+    EXPECT_EQ(reports.size(), 3u);
+    EXPECT_TRUE(grid->EditorMode());
+    // Setting another cell leaves the editor alone.
+    grid->SetCells(2, 1, QStringLiteral("x"));
+    EXPECT_EQ(EditorText(), QStringLiteral("255"));
+    Key(Qt::Key_Return);
+    EXPECT_EQ(reports.back(), (Report{1, 1, QStringLiteral("255")}));
+    EXPECT_EQ(reports.size(), 4u);
+}
+
+TEST_F(GridFixture, KeyPressSeesEveryCharacterAndMayDiscardIt)
+{
+    Editable();
+    std::vector<QChar> seen;
+    grid->OnKeyPress = [&](QObject*, QChar& key) {
+        seen.push_back(key);
+        const bool passes = key == QChar(8) || key == QChar(13) || (key >= QLatin1Char('0') && key <= QLatin1Char('9'));
+        if (!passes)
+            key = QChar(0);
+    };
+    Type(QStringLiteral("a"));  // discarded before it could open the editor
+    EXPECT_FALSE(grid->EditorMode());
+    Type(QStringLiteral("1b2"));
+    Key(Qt::Key_V, Qt::ControlModifier);  // the paste character is discarded too
+    Key(Qt::Key_Backspace);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(seen, (std::vector<QChar>{QLatin1Char('a'), QLatin1Char('1'), QLatin1Char('b'), QLatin1Char('2'),
+                                        QChar(22), QChar(8), QChar(13)}));
+    EXPECT_EQ(grid->Cells(1, 1), QStringLiteral("1"));
+    EXPECT_EQ(reports, (std::vector<Report>{{1, 1, QStringLiteral("1")}, {1, 1, QStringLiteral("12")},
+                                            {1, 1, QStringLiteral("1")}, {1, 1, QStringLiteral("1")}}));
+}
+
+TEST_F(GridFixture, KeyPressMayReplaceTheCharacter)
+{
+    Editable();
+    grid->OnKeyPress = [](QObject*, QChar& key) {
+        if (key == QLatin1Char('x'))
+            key = QLatin1Char('7');
+    };
+    Type(QStringLiteral("x1x"));
+    EXPECT_EQ(EditorText(), QStringLiteral("717"));
+}
+
+TEST_F(GridFixture, KeyDownSeesKeysWhileTheEditorIsOpenAndMaySwallowThem)
+{
+    Editable();
+    std::vector<quint16> seen;
+    grid->OnKeyDown = [&](QObject*, quint16& key, TShiftState) {
+        seen.push_back(key);
+        if (key == VK_DOWN)
+            key = 0;
+    };
+    Key(Qt::Key_F2);
+    ASSERT_TRUE(grid->InplaceEditor()->hasFocus());
+    Key(Qt::Key_F11);
+    Key(Qt::Key_F12);
+    Key(Qt::Key_Down);
+    EXPECT_EQ(seen, (std::vector<quint16>{VK_F2, VK_F11, VK_F12, VK_DOWN}));
+    EXPECT_TRUE(grid->EditorMode());
+    EXPECT_EQ(Current(), (TGridCoord{1, 1}));
+}
+
+TEST_F(GridFixture, SelectCellRefusalKeepsTheEditorOpenWithoutAReport)
+{
+    Editable();
+    grid->refuse = [](int, int r) { return r == 2; };
+    Type(QStringLiteral("5"));
+    Key(Qt::Key_Down);
+    EXPECT_TRUE(grid->EditorMode());
+    EXPECT_EQ(Current(), (TGridCoord{1, 1}));
+    EXPECT_EQ(reports.size(), 1u);
+}
+
+TEST_F(GridFixture, AlwaysShownEditorFollowsTheSelection)
+{
+    grid->SetBaseOptions(grid->BaseOptions() + TGridOptions{goEditing, goAlwaysShowEditor});
+    ASSERT_TRUE(grid->EditorMode());
+    std::vector<Report> filled;
+    grid->OnGetEditText = [&](QObject*, int c, int r, QString& v) { filled.push_back({c, r, v}); };
+    Type(QStringLiteral("8"));
+    Key(Qt::Key_Down);
+    EXPECT_TRUE(grid->EditorMode());
+    EXPECT_EQ(reports, (std::vector<Report>{{1, 1, QStringLiteral("8")}, {1, 1, QStringLiteral("8")}}));
+    EXPECT_EQ(filled, (std::vector<Report>{{1, 2, QStringLiteral("1.2")}}));
+    EXPECT_EQ(EditorText(), QStringLiteral("1.2"));
+    EXPECT_EQ(grid->InplaceEditor()->geometry(), grid->CellRect(1, 2).ToQRect());
+}
+
+// ----------------------------------------------------------------------------- text limit
+
+TEST_F(GridFixture, TextLimitTakesEffectAfterTheFillAndNeverCutsLoadedText)
+{
+    Editable();
+    grid->SetCells(1, 1, QStringLiteral("12345"));
+    grid->OnGetEditText = [this](QObject*, int, int, QString&) { grid->InplaceEditor()->SetTextLimit(3); };
+    Key(Qt::Key_F2);
+    TInplaceEdit* editor = grid->InplaceEditor();
+    EXPECT_EQ(editor->TextLimit(), -1);  // queued, not yet in force
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor->TextLimit(), 3);
+    EXPECT_EQ(EditorText(), QStringLiteral("12345"));
+    Key(Qt::Key_End);
+    Type(QStringLiteral("6"));
+    EXPECT_EQ(EditorText(), QStringLiteral("12345"));
+    EXPECT_TRUE(reports.empty());
+    Key(Qt::Key_Backspace);
+    EXPECT_EQ(EditorText(), QStringLiteral("1234"));
+    editor->selectAll();
+    Type(QStringLiteral("9876"));
+    EXPECT_EQ(EditorText(), QStringLiteral("987"));
+    EXPECT_EQ(reports, (std::vector<Report>{{1, 1, QStringLiteral("1234")}, {1, 1, QStringLiteral("9")},
+                                            {1, 1, QStringLiteral("98")}, {1, 1, QStringLiteral("987")}}));
+}
+
+TEST_F(GridFixture, PastedTextIsCutToTheLimit)
+{
+    Editable();
+    grid->OnGetEditText = [this](QObject*, int, int, QString& v) {
+        v = QStringLiteral("1");
+        grid->InplaceEditor()->SetTextLimit(4);
+    };
+    Key(Qt::Key_F2);
+    QCoreApplication::processEvents();
+    Key(Qt::Key_End);
+    QGuiApplication::clipboard()->setText(QStringLiteral("23456"));
+    if (QGuiApplication::clipboard()->text() != QStringLiteral("23456"))
+        GTEST_SKIP() << "no clipboard on this platform";
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(EditorText(), QStringLiteral("1234"));
+    EXPECT_EQ(reports, (std::vector<Report>{{1, 1, QStringLiteral("1234")}}));
+}
+
+TEST_F(GridFixture, EveryFillStartsWithoutALimit)
+{
+    Editable();
+    grid->OnGetEditText = [this](QObject*, int, int r, QString&) {
+        if (r == 1)
+            grid->InplaceEditor()->SetTextLimit(1);
+    };
+    Key(Qt::Key_F2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->InplaceEditor()->TextLimit(), 1);
+    Key(Qt::Key_Down);
+    Key(Qt::Key_F2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->InplaceEditor()->TextLimit(), -1);
+    Type(QStringLiteral("123"));
+    EXPECT_EQ(EditorText(), QStringLiteral("123"));
+}
+
+// ---------------------------------------------------------------------------------- painting
+
+class PaintFixture : public GridFixture {
+protected:
+    std::set<int> RowsDrawn() const
+    {
+        std::set<int> rows;
+        for (const Drawn& d : grid->drawn)
+            rows.insert(d.row);
+        return rows;
+    }
+    const Drawn* Find(int c, int r) const
+    {
+        for (const Drawn& d : grid->drawn)
+            if (d.col == c && d.row == r)
+                return &d;
+        return nullptr;
+    }
+};
+
+TEST_F(PaintFixture, PaintingVisitsOnlyTheVisibleCells)
+{
+    grid->SetRowCount(321);
+    grid->drawn.clear();
+    grid->RenderToImage();
+    const int shown = (grid->viewport()->height() + 16) / 17;  // rows started inside the viewport
+    EXPECT_EQ(RowsDrawn().size(), static_cast<size_t>(shown));
+    EXPECT_EQ(*RowsDrawn().rbegin(), shown - 1);
+    EXPECT_EQ(grid->drawn.size(), static_cast<size_t>(shown * 4));
+
+    grid->SetTopRow(200);
+    grid->drawn.clear();
+    grid->RenderToImage();
+    const std::set<int> rows = RowsDrawn();
+    EXPECT_TRUE(rows.count(0));  // the fixed row stays
+    EXPECT_TRUE(rows.count(200));
+    EXPECT_FALSE(rows.count(199));
+    EXPECT_EQ(rows.size(), static_cast<size_t>(shown));
+}
+
+TEST_F(PaintFixture, DrawStatesMarkFixedSelectedAndFocusedCells)
+{
+    Key(Qt::Key_Right, Qt::ShiftModifier);
+    grid->drawn.clear();
+    grid->RenderToImage();
+    ASSERT_NE(Find(0, 0), nullptr);
+    EXPECT_EQ(Find(0, 0)->state, (TGridDrawState{gdFixed}));
+    EXPECT_EQ(Find(1, 0)->state, (TGridDrawState{gdFixed}));
+    EXPECT_EQ(Find(1, 1)->state, (TGridDrawState{gdSelected}));
+    EXPECT_EQ(Find(2, 1)->state, (TGridDrawState{gdSelected, gdFocused}));
+    EXPECT_EQ(Find(3, 1)->state, TGridDrawState{});
+    // Focused only while the grid (or its editor) is the window's focus widget.
+    other->setFocus();
+    grid->drawn.clear();
+    grid->RenderToImage();
+    EXPECT_EQ(Find(2, 1)->state, (TGridDrawState{gdSelected}));
+}
+
+TEST_F(PaintFixture, TheCurrentCellIsSkippedWhileTheEditorIsOverIt)
+{
+    Editable();
+    Key(Qt::Key_F2);
+    grid->drawn.clear();
+    grid->RenderToImage();
+    EXPECT_EQ(Find(1, 1), nullptr);
+    EXPECT_NE(Find(2, 1), nullptr);
+    Key(Qt::Key_Return);
+    grid->drawn.clear();
+    grid->RenderToImage();
+    EXPECT_NE(Find(1, 1), nullptr);
+}
+
+TEST_F(PaintFixture, CellRectanglesLeaveRoomForTheGridLines)
+{
+    EXPECT_EQ(grid->CellRect(0, 0), (TRect{0, 0, 50, 16}));
+    EXPECT_EQ(grid->CellRect(2, 1), (TRect{102, 17, 152, 33}));
+    grid->SetColWidths(1, 20);
+    grid->SetRowHeights(1, 30);
+    EXPECT_EQ(grid->CellRect(2, 2), (TRect{72, 48, 122, 64}));
+    grid->SetBaseOptions({});
+    EXPECT_EQ(grid->CellRect(2, 2), (TRect{70, 46, 120, 62}));
+}
+
+TEST_F(PaintFixture, GridLinesAreBlackBetweenFixedCellsAndSilverBetweenTheOthers)
+{
+    const QImage image = grid->RenderToImage();
+    EXPECT_EQ(QColorToColor(image.pixelColor(50, 5)), clBlack);    // after the fixed column
+    EXPECT_EQ(QColorToColor(image.pixelColor(60, 16)), clBlack);   // under the fixed row
+    EXPECT_EQ(QColorToColor(image.pixelColor(101, 20)), clSilver); // between two value cells
+    EXPECT_EQ(QColorToColor(image.pixelColor(120, 33)), clSilver);
+    grid->SetBaseOptions({goFixedVertLine, goFixedHorzLine});
+    const QImage plain = grid->RenderToImage();
+    EXPECT_EQ(QColorToColor(plain.pixelColor(50, 5)), clBlack);
+    EXPECT_NE(QColorToColor(plain.pixelColor(101, 20)), clSilver);
+}
+
+TEST_F(PaintFixture, DefaultDrawingFillsCellsAndRaisesOnDrawCell)
+{
+    grid->SetColor(clWhite);
+    grid->SetFixedColor(clSilver);
+    other->setFocus();  // unfocused: the current cell shows the selection colour
+    std::vector<std::tuple<int, int, TRect>> raised;
+    grid->OnDrawCell = [&](QObject*, int c, int r, TRect rect, TGridDrawState) { raised.push_back({c, r, rect}); };
+    grid->drawn.clear();
+    const QImage image = grid->RenderToImage();
+    EXPECT_EQ(raised.size(), grid->drawn.size());
+    EXPECT_TRUE(std::find(raised.begin(), raised.end(), std::tuple<int, int, TRect>{2, 1, {102, 17, 152, 33}}) !=
+                raised.end());
+    EXPECT_EQ(QColorToColor(image.pixelColor(148, 30)), clWhite);
+    EXPECT_EQ(QColorToColor(image.pixelColor(25, 8)), clSilver);
+    EXPECT_EQ(image.pixelColor(98, 30), ColorToQColor(clHighlight));
+    // Nothing of the grid is drawn beyond its last column.
+    EXPECT_EQ(QColorToColor(image.pixelColor(250, 10)), clWhite);
+    // Without default drawing the cells are left to DrawCell.
+    grid->SetDefaultDrawing(false);
+    grid->OnDrawCell = nullptr;
+    QImage blank = grid->RenderToImage();
+    EXPECT_EQ(blank.pixelColor(25, 8), QColor(Qt::black));
+}
+
+}  // namespace
