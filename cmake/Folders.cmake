@@ -14,7 +14,9 @@ function(add_folder_test name dir)
   add_executable(${name} ${_src})
   target_link_libraries(${name} PRIVATE project_warnings GTest::gtest GTest::gmock ${ARGN})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  # The program's name prefixes each test, so `ctest -R <folder>` selects one folder's tests.
   gtest_discover_tests(${name}
+    TEST_PREFIX "${name}."
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60

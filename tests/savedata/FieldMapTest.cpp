@@ -141,6 +141,7 @@ struct KeptCase {
     std::string edited;     // text or combo index before Store
     std::uint32_t written;  // field after Store
 };
+void PrintTo(const KeptCase& c, std::ostream* os) { *os << c.name; }
 
 class KeptAboveShownTest : public FieldMapTest, public testing::WithParamInterface<KeptCase> {};
 
@@ -291,6 +292,7 @@ struct CharacterCase {
     std::uint8_t characterAfter;
     std::uint8_t spellKindAfter;
 };
+void PrintTo(const CharacterCase& c, std::ostream* os) { *os << c.name; }
 
 class CharacterStoreTest : public FieldMapTest, public testing::WithParamInterface<CharacterCase> {};
 
@@ -521,6 +523,7 @@ struct EventBit {
     int item;
     std::uint8_t mask;
 };
+void PrintTo(const EventBit& e, std::ostream* os) { *os << e.name; }
 
 // Items shown by one bit of a byte; every other bit of the byte survives.
 class SingleBitEventTest : public FieldMapTest, public testing::WithParamInterface<EventBit> {};

@@ -152,6 +152,7 @@ struct ScanCase {
     int found;
     std::int32_t slotBaseAfter;
 };
+void PrintTo(const ScanCase& c, std::ostream* os) { *os << c.name; }
 
 class ScanSaveSlotsTest : public testing::TestWithParam<ScanCase> {};
 
@@ -310,6 +311,7 @@ struct FaultCase {
     std::size_t transfer;     // largest read or write, 0 for no limit
     std::size_t slotWritten;  // bytes of the slot in the file afterwards
 };
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
 class WriteFaultTest : public SaveFileTest, public testing::WithParamInterface<FaultCase> {};
 

@@ -12,6 +12,7 @@ struct TextCase {
     const char* text;
     std::int32_t number;
 };
+void PrintTo(const TextCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class StrToIntDef0Test : public testing::TestWithParam<TextCase> {};
 
