@@ -1,0 +1,50 @@
+// The companion page's handlers of the main form: switching the party position and keeping the spell
+// list in step with the character shown.
+#include "app/CheckListBox.h"
+#include "app/FrmMain.h"
+#include "platform/Component.h"
+#include "app/Utf8.h"
+#include "savedata/FieldMap.h"
+#include "savedata/NameTables.h"
+
+#include <QComboBox>
+#include <QPushButton>
+
+void TFrmMain::rdoCharaClick(QObject* Sender)
+{
+    savedata::WalkCompanionFields(Save, *this, savedata::Direction::Store);
+    savedata::TransferCompanionSpells(Save, *this, savedata::Direction::Store);
+    FCompanionNo = TagOf(Sender);
+    savedata::WalkCompanionFields(Save, *this, savedata::Direction::Load);
+    RefreshSpellList(true);
+}
+
+void TFrmMain::RefreshSpellList(bool Rebuild)
+{
+    const int character = cmbChara->currentIndex();
+    if (!Rebuild && character == FShownCharacter)
+        return;
+    FShownCharacter = character;
+    TCheckListBox* clstJutu = lists_[static_cast<std::size_t>(savedata::CheckList::clstJutu)];
+    clstJutu->Clear();
+    const auto spells = savedata::SpellList(character);
+    for (std::string_view spell : spells)
+        clstJutu->AddItem(ToQString(spell));
+
+    const bool hasList = !spells.empty();
+    SetControlColor(clstJutu, hasList);
+    if (hasList)
+        clstJutu->SetItemIndex(0);
+    const bool buttonsOn = hasList && FileLoaded();
+    if (buttonsOn)
+        savedata::TransferCompanionSpells(Save, *this, savedata::Direction::Load);
+    for (int n = 3; n <= 4; ++n) {
+        if (auto* button = Named<QPushButton>(QStringLiteral("btnSelClst"), n))
+            button->setEnabled(buttonsOn);
+    }
+}
+
+void TFrmMain::cmbCharaClick(QObject*)
+{
+    RefreshSpellList(false);
+}

@@ -1,0 +1,73 @@
+// The events and items page's handlers of the main form: the world-state pair, filling and emptying
+// the inventory, and one count for every held item.
+#include "app/CheckListBox.h"
+#include "app/EntryRules.h"
+#include "app/FrmMain.h"
+#include "app/Utf8.h"
+#include "app/Prompter.h"
+#include "controls/StrCGrid.h"
+#include "controls/plEdit.h"
+#include "platform/Types.h"
+#include "savedata/NameTables.h"
+#include "savedata/TextNumber.h"
+
+void TFrmMain::clstEvntClickCheck(QObject* Sender)
+{
+    // Entries 0 (past) and 1 (future) are one world state: checking one clears the other.
+    auto* list = dynamic_cast<TCheckListBox*>(Sender);
+    if (list == nullptr)
+        return;
+    const int selected = list->ItemIndex();
+    if (selected != 0 && selected != 1)
+        return;
+    const int other = 1 - selected;
+    if (list->Checked(selected) && list->Checked(other))
+        list->SetChecked(other, false);
+}
+
+void TFrmMain::sGrid3KeyDown(QObject* Sender, quint16& Key)
+{
+    if (!FileLoaded())
+        return;
+    auto* grid = dynamic_cast<TStrColGrid*>(Sender);
+    if (grid == nullptr)
+        return;
+    using EntryRules::kInventoryCodeCol, EntryRules::kInventoryCountCol, EntryRules::kInventoryNameCol;
+    const int lastRow = grid->RowCount() - 1;
+    const QString zero = QStringLiteral("0");
+    const QString noItem = ToQString(savedata::ItemName(0));
+    auto emptyRow = [&](int row) {
+        grid->SetCells(kInventoryCodeCol, row, zero);
+        grid->SetCells(kInventoryCountCol, row, zero);
+        grid->SetCells(kInventoryNameCol, row, noItem);
+    };
+    if (Key == VK_F11) {
+        if (!prompter_.AskYesNo(this, QStringLiteral("全アイテム取得 & 個数MAXにします。\nよろしいですか？"),
+                                QStringLiteral("変更確認")))
+            return;
+        // Every item code 1..319 once, in code order, with the largest count; the last place stays empty.
+        const QString fullCount = QString::number(EntryRules::RuleOf(EntryRules::kInventoryGridTag, kInventoryCountCol, 1)->largest);
+        for (int row = 1; row < lastRow; ++row) {
+            grid->SetCells(kInventoryCodeCol, row, QString::number(row));
+            grid->SetCells(kInventoryCountCol, row, fullCount);
+            grid->SetCells(kInventoryNameCol, row, ToQString(savedata::ItemName(row)));
+        }
+        emptyRow(lastRow);
+    } else if (Key == VK_F12) {
+        if (!prompter_.AskYesNo(this, QStringLiteral("全アイテムを削除します。\nよろしいですか？"),
+                                QStringLiteral("変更確認")))
+            return;
+        for (int row = 1; row <= lastRow; ++row)
+            emptyRow(row);
+    }
+}
+
+void TFrmMain::btnSetItemClick(QObject*)
+{
+    TStrColGrid* grid = grids_[2];
+    const QString count = boxes_[9]->text();
+    for (int row = 1; row < grid->RowCount(); ++row) {
+        if (savedata::StrToIntDef0(ToUtf8(grid->Cells(EntryRules::kInventoryCodeCol, row))) != 0)
+            grid->SetCells(EntryRules::kInventoryCountCol, row, count);
+    }
+}

@@ -1,0 +1,439 @@
+#include "app/FormLayout.h"
+
+#include "app/CheckListBox.h"
+#include "app/FormFont.h"
+#include "app/Utf8.h"
+#include "controls/StrCGrid.h"
+#include "controls/plEdit.h"
+#include "platform/Component.h"
+#include "platform/ImeMode.h"
+#include "platform/Types.h"
+#include "savedata/NameTables.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace FormLayout {
+
+namespace {
+
+struct Box {
+    const char* name;
+    const char* parent;  // a page or a group box; positions are relative to it
+    int left, top, width, height;
+};
+
+template <typename W>
+W* Place(QMainWindow* form, const Box& box)
+{
+    auto* parent = form->findChild<QWidget*>(QString::fromLatin1(box.parent));
+    auto* widget = new W(parent);
+    widget->setObjectName(QString::fromLatin1(box.name));
+    widget->setGeometry(box.left, box.top, box.width, box.height);
+    return widget;
+}
+
+void SetBackground(QWidget* widget, TColor color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, ColorToQColor(color));
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+// ---- pages and group boxes ----
+
+struct PageSpec {
+    const char* name;
+    const char* caption;
+};
+const PageSpec kPages[] = {
+    {"tab1", "クレス設定"},
+    {"tab2", "仲間キャラ設定"},
+    {"tab3", "イベント・アイテム"},
+};
+
+struct GroupSpec {
+    Box box;
+    const char* caption;
+};
+const GroupSpec kGroups[] = {
+    {{"gbox1", "tab1", 152, 7, 242, 131}, "特技・奥義"},
+    {{"gbox2", "tab2", 152, 7, 242, 38}, ""},
+    {{"gbox3", "tab2", 152, 50, 242, 131}, "キャラクター・特技設定"},
+    {{"gbox4", "tab3", 10, 7, 219, 95}, "イベント設定"},
+    {{"gbox5", "tab3", 236, 7, 158, 116}, "貴重品アイテム"},
+    {{"GroupBox2", "tab3", 10, 236, 132, 51}, "全アイテム個数"},
+};
+
+// ---- grids ----
+
+struct ParamSpec {
+    const char* name;
+    int col, colMax, row, rowMax;
+    TAlignment alignment;
+    int editing;  // +1 adds goEditing to the grid's options, -1 removes it, 0 keeps them
+    bool optionsEnabled;
+    bool rangeEnabled;
+};
+
+struct GridSpec {
+    Box box;
+    int tag;
+    int colCount, rowCount;
+    int defaultColWidth;
+    std::vector<int> colWidths;
+    bool editing;  // goEditing in the grid's own options
+    std::vector<ParamSpec> params;
+};
+
+const GridSpec kGrids[] = {
+    {{"sGrid1", "tab1", 10, 12, 132, 276}, 1, 2, 25, 64, {60, 50}, true,
+     {{"param0", 1, 1, 0, 0, taCenter, 0, false, false},
+      {"param1", 1, 1, 1, 24, taRightJustify, 0, true, true}}},
+    {{"sGrid2", "tab2", 10, 12, 132, 276}, 2, 2, 20, 64, {60, 50}, false,
+     {{"param0", 1, 1, 0, 0, taCenter, +1, true, true},
+      {"param1", 1, 1, 1, 19, taRightJustify, +1, true, true}}},
+    {{"sGrid3", "tab3", 149, 131, 245, 157}, 3, 4, 321, 54, {54, 32, 31, 104}, false,
+     {{"param0", 0, 3, 0, 0, taCenter, -1, true, true},
+      {"param1", 0, 0, 0, 320, taCenter, -1, true, true},
+      {"param2", 1, 2, 1, 320, taRightJustify, +1, true, true}}},
+};
+
+constexpr int kGridRowHeight = 16;
+
+void BuildGrid(QMainWindow* form, const GridSpec& spec)
+{
+    auto* grid = Place<TStrColGrid>(form, spec.box);
+    grid->BeginLoading();
+    grid->SetTag(spec.tag);
+    grid->SetColCount(spec.colCount);
+    grid->SetRowCount(spec.rowCount);
+    grid->SetFixedCols(1);
+    grid->SetFixedRows(1);
+    grid->SetDefaultColWidth(spec.defaultColWidth);
+    grid->SetDefaultRowHeight(kGridRowHeight);
+    for (std::size_t col = 0; col < spec.colWidths.size(); ++col)
+        grid->SetColWidths(static_cast<int>(col), spec.colWidths[col]);
+    TGridOptions options{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect};
+    if (spec.editing)
+        options += goEditing;
+    grid->SetOptions(options);
+    grid->SetDefaultDrawing(false);
+    grid->SetFocusDraw(false);
+    grid->SetImeMode(imDisable);
+    grid->Font().SetName(FormFont::Family().isEmpty() ? grid->Font().Name() : FormFont::Family());
+    grid->Font().SetHeight(-FormFont::kPixelHeight);
+    grid->viewport()->setCursor(Qt::IBeamCursor);
+    for (const ParamSpec& p : spec.params) {
+        TSCGCellParam* param = grid->CellParams().Add();
+        param->SetName(QString::fromLatin1(p.name));
+        param->SetCol(p.col);
+        param->SetColMax(p.colMax);
+        param->SetRow(p.row);
+        param->SetRowMax(p.rowMax);
+        param->SetAlignment(p.alignment);
+        TGridOptions cellOptions = options;
+        if (p.editing > 0)
+            cellOptions += goEditing;
+        else if (p.editing < 0)
+            cellOptions -= goEditing;
+        param->SetOptions(cellOptions);
+        param->SetOptionsEnabled(p.optionsEnabled);
+        param->SetRangeEnabled(p.rangeEnabled);
+        param->SetCellColor(clWindow);
+        param->SetFontColor(clWindowText);
+        param->SetFontWidth(1);
+        param->SetImeMode(imDisable);
+        param->SetImeModeEnabled(false);
+        param->SetTag(0);
+    }
+    grid->Loaded();
+}
+
+// ---- check-list boxes and combo boxes ----
+
+struct ListSpec {
+    Box box;
+    std::span<const std::string_view> items;
+    TColor color;
+};
+const ListSpec kLists[] = {
+    {{"clstOugi", "gbox1", 12, 18, 162, 100}, savedata::SkillNames, clWindow},
+    {{"clstJutu", "gbox3", 12, 18, 128, 100}, {}, clBtnFace},
+    {{"clstEvnt", "gbox4", 12, 18, 195, 64}, savedata::EventNames, clWindow},
+    {{"clstItem", "gbox5", 12, 18, 134, 64}, savedata::ValuableNames, clWindow},
+};
+constexpr int kListItemHeight = 12;
+
+struct ComboSpec {
+    Box box;
+    std::span<const std::string_view> items;
+    int dropDownCount;
+    bool imeOff;
+};
+const ComboSpec kCombos[] = {
+    {{"cmbTitle", "tab1", 232, 154, 145, 20}, savedata::TitleNames, 15, false},
+    {{"cmbChara", "gbox3", 146, 18, 85, 20}, savedata::CharacterNames, 8, true},
+};
+
+// ---- labels, buttons, edit boxes, radio buttons ----
+
+struct LabelSpec {
+    Box box;
+    const char* caption;
+};
+const LabelSpec kLabels[] = {
+    {{"lblOugi1", "gbox1", 180, 83, 42, 12}, "修得率 :"},
+    {{"lblOugi2", "gbox1", 221, 103, 6, 12}, "%"},
+    {{"lblTitle", "tab1", 160, 158, 64, 12}, "肩書き名称 :"},
+    {{"lblEve1", "tab3", 14, 110, 45, 12}, "座標  X :"},
+    {{"lblEve2", "tab3", 102, 110, 13, 12}, "Y :"},
+    {{"lblEve3", "tab3", 158, 110, 13, 12}, "Z :"},
+    {{"lblEve4", "tab3", 14, 138, 30, 12}, "時間 :"},
+    {{"lblEve5", "tab3", 99, 138, 6, 12}, "："},
+    {{"lblEve6", "tab3", 14, 163, 37, 12}, "ガルド :"},
+    {{"lblEve7", "tab3", 14, 187, 36, 12}, "フード :"},
+    {{"lblEve8", "tab3", 14, 211, 48, 12}, "ｴﾝｶｳﾝﾄ :"},
+    {{"lblEve9", "GroupBox2", 48, 24, 23, 12}, "個に"},
+};
+
+struct ButtonSpec {
+    Box box;
+    const char* caption;
+    int tag;  // 0: none
+    bool enabled;
+};
+const ButtonSpec kButtons[] = {
+    {{"btnSelClst1", "gbox1", 180, 18, 49, 25}, "全選択", 1, true},
+    {{"btnSelClst2", "gbox1", 180, 46, 49, 25}, "全解除", 2, true},
+    {{"btnSelClst3", "gbox3", 146, 65, 49, 25}, "全選択", 3, false},
+    {{"btnSelClst4", "gbox3", 146, 93, 49, 25}, "全解除", 4, false},
+    {{"btnSelClst5", "gbox5", 45, 86, 49, 25}, "全選択", 5, true},
+    {{"btnSelClst6", "gbox5", 97, 86, 49, 25}, "全解除", 6, true},
+    {{"btnSetItem", "GroupBox2", 78, 17, 45, 25}, "設 定", 0, true},
+};
+
+// The three preset buttons of each character page, one above the other.
+const char* const kStatusCaptions[] = {"能力推奨", "能力最強", "能力最弱"};
+constexpr int kStatusLeft = 152, kStatusTop = 206, kStatusStep = 28, kStatusWidth = 65, kStatusHeight = 25;
+
+struct EditSpec {
+    Box box;
+    int maxLength;
+    int tag;
+};
+const EditSpec kEdits[] = {
+    {{"txtValue1", "gbox1", 180, 98, 35, 20}, 3, 1},
+    {{"txtValue2", "tab3", 64, 106, 32, 20}, 3, 2},
+    {{"txtValue3", "tab3", 120, 106, 32, 20}, 3, 3},
+    {{"txtValue4", "tab3", 176, 106, 46, 20}, 5, 4},
+    {{"txtValue5", "tab3", 64, 134, 32, 20}, 3, 5},
+    {{"txtValue6", "tab3", 105, 134, 32, 20}, 3, 6},
+    {{"txtValue7", "tab3", 64, 158, 73, 20}, 9, 7},
+    {{"txtValue8", "tab3", 64, 182, 73, 20}, 5, 8},
+    {{"txtValue9", "tab3", 64, 206, 73, 20}, 9, 9},
+    {{"txtValue10", "GroupBox2", 11, 20, 32, 20}, 2, 10},
+};
+
+struct RadioSpec {
+    Box box;
+    const char* caption;
+    int tag;
+};
+const RadioSpec kRadios[] = {
+    {{"rdoChara2", "gbox2", 8, 13, 49, 17}, "2人目", 2},
+    {{"rdoChara3", "gbox2", 66, 13, 49, 17}, "3人目", 3},
+    {{"rdoChara4", "gbox2", 125, 13, 49, 17}, "4人目", 4},
+    {{"rdoChara5", "gbox2", 184, 13, 49, 17}, "5人目", 5},
+};
+
+// Equipment captions and names: lblscap/lblSoubi 1..7 on the lead page, 8..14 on the companion
+// page, one row of 14 pixels per equipment slot.
+struct EquipmentColumn {
+    const char* page;
+    int firstNumber;
+};
+const EquipmentColumn kEquipmentColumns[] = {{"tab1", 1}, {"tab2", 8}};
+constexpr int kEquipmentSlots = 7;
+constexpr int kEquipmentTop = 191, kEquipmentStep = 14;
+constexpr int kCaptionLeft = 232, kCaptionWidth = 48, kNameLeft = 288, kNameWidth = 32, kEquipmentHeight = 12;
+constexpr std::size_t kFirstEquipmentLabel = 12;  // stat label 12 ("ぶき") is equipment slot 0
+
+// ---- main menu ----
+
+struct MenuSpec {
+    const char* name;
+    const char* parent;  // empty: the menu bar
+    const char* caption;
+    QKeyCombination shortcut;
+    bool enabled;
+    int tag;
+};
+const MenuSpec kMenus[] = {
+    {"mnuFile", "", "ファイル(&F)", {}, true, 0},
+    {"mnuOpen", "mnuFile", "ファイルを開く(&O)", Qt::CTRL | Qt::Key_O, true, 0},
+    {"mnuSave", "mnuFile", "データ保存(&S)", Qt::CTRL | Qt::Key_S, false, 0},
+    {"bar", "mnuFile", "-", {}, true, 0},
+    {"mnuExit", "mnuFile", "終了(&X)", {}, true, 0},
+    {"mnuSelSave", "", "セーブ選択(&V)", {}, true, 0},
+    {"mnuSave1", "mnuSelSave", "セーブ1(&1）", {}, false, 1},
+    {"mnuSave2", "mnuSelSave", "セーブ2(&2）", {}, false, 2},
+    {"mnuSave3", "mnuSelSave", "セーブ3(&3）", {}, false, 3},
+};
+
+void BuildMenu(QMainWindow* form)
+{
+    for (const MenuSpec& spec : kMenus) {
+        const QString name = QString::fromLatin1(spec.name);
+        const QString caption = QString::fromUtf8(spec.caption);
+        if (*spec.parent == '\0') {
+            auto* menu = new QMenu(caption, form);
+            menu->setObjectName(name);
+            menu->menuAction()->setEnabled(spec.enabled);
+            form->menuBar()->addMenu(menu);
+            continue;
+        }
+        auto* parent = form->findChild<QMenu*>(QString::fromLatin1(spec.parent));
+        if (caption == QLatin1String("-")) {
+            parent->addSeparator()->setObjectName(name);
+            continue;
+        }
+        auto* action = new QAction(caption, form);
+        action->setObjectName(name);
+        if (spec.shortcut != QKeyCombination())
+            action->setShortcut(QKeySequence(spec.shortcut));
+        action->setEnabled(spec.enabled);
+        if (spec.tag != 0) {
+            // The slot entries carry plain check marks that the handlers set and clear.
+            action->setCheckable(true);
+            SetTagOf(action, spec.tag);
+        }
+        parent->addAction(action);
+    }
+}
+
+}  // namespace
+
+void Build(QMainWindow* form)
+{
+    BuildMenu(form);
+
+    auto* client = new QWidget(form);
+    client->setObjectName(QStringLiteral("client"));
+    client->setFixedSize(kClientWidth, kClientHeight);
+    form->setCentralWidget(client);
+
+    auto* pages = new QTabWidget(client);
+    pages->setObjectName(QStringLiteral("pCtrl"));
+    pages->setGeometry(0, 5, 413, 326);
+    for (const PageSpec& spec : kPages) {
+        auto* page = new QWidget(pages);
+        page->setObjectName(QString::fromLatin1(spec.name));
+        pages->addTab(page, QString::fromUtf8(spec.caption));
+    }
+    pages->setCurrentIndex(0);
+
+    for (const GroupSpec& spec : kGroups)
+        Place<QGroupBox>(form, spec.box)->setTitle(QString::fromUtf8(spec.caption));
+
+    for (const GridSpec& spec : kGrids)
+        BuildGrid(form, spec);
+
+    for (const ListSpec& spec : kLists) {
+        auto* list = Place<TCheckListBox>(form, spec.box);
+        list->SetItemHeight(kListItemHeight);
+        for (std::string_view item : spec.items)
+            list->AddItem(ToQString(item));
+        QPalette palette = list->palette();
+        palette.setColor(QPalette::Base, ColorToQColor(spec.color));
+        list->setPalette(palette);
+    }
+
+    for (const ComboSpec& spec : kCombos) {
+        auto* combo = Place<QComboBox>(form, spec.box);
+        for (std::string_view item : spec.items)
+            combo->addItem(ToQString(item));
+        combo->setMaxVisibleItems(spec.dropDownCount);
+        combo->setCurrentIndex(0);
+        if (spec.imeOff)
+            ApplyImeMode(combo, imDisable);
+    }
+    Place<QCheckBox>(form, {"chkNpc", "gbox3", 146, 43, 81, 17})->setText(QStringLiteral("NPCキャラ"));
+
+    for (const LabelSpec& spec : kLabels) {
+        auto* label = Place<QLabel>(form, spec.box);
+        label->setText(QString::fromUtf8(spec.caption));
+        label->adjustSize();  // labels size themselves to their text
+    }
+
+    for (const ButtonSpec& spec : kButtons) {
+        auto* button = Place<QPushButton>(form, spec.box);
+        button->setText(QString::fromUtf8(spec.caption));
+        button->setEnabled(spec.enabled);
+        if (spec.tag != 0)
+            SetTagOf(button, spec.tag);
+    }
+    for (int page = 0; page < 2; ++page) {
+        for (int k = 0; k < 3; ++k) {
+            const int tag = page * 3 + k + 1;
+            const QByteArray name = "btnStatus" + QByteArray::number(tag);
+            auto* button = Place<QPushButton>(form, {name.constData(), kPages[page].name, kStatusLeft,
+                                                     kStatusTop + k * kStatusStep, kStatusWidth, kStatusHeight});
+            button->setText(QString::fromUtf8(kStatusCaptions[k]));
+            SetTagOf(button, tag);
+        }
+    }
+
+    for (const EditSpec& spec : kEdits) {
+        auto* edit = Place<TplEdit>(form, spec.box);
+        edit->SetAlignment(taRightJustify);
+        edit->SetNumOnly(true);
+        edit->SetImeMode(imDisable);
+        edit->SetMaxLength(spec.maxLength);
+        edit->SetTag(spec.tag);
+        edit->setText(QStringLiteral("0"));
+    }
+
+    for (const RadioSpec& spec : kRadios) {
+        auto* radio = Place<QRadioButton>(form, spec.box);
+        radio->setText(QString::fromUtf8(spec.caption));
+        SetTagOf(radio, spec.tag);
+    }
+    form->findChild<QRadioButton*>(QStringLiteral("rdoChara2"))->setChecked(true);
+
+    for (const EquipmentColumn& column : kEquipmentColumns) {
+        for (int slot = 0; slot < kEquipmentSlots; ++slot) {
+            const int number = column.firstNumber + slot;
+            const int top = kEquipmentTop + slot * kEquipmentStep;
+            // "ぶき :" .. "そのた2 :": the equipment rows' stat labels with the form's " :".
+            const QByteArray capName = "lblscap" + QByteArray::number(number);
+            auto* caption = Place<QLabel>(form, {capName.constData(), column.page, kCaptionLeft, top,
+                                                 kCaptionWidth, kEquipmentHeight});
+            caption->setText(ToQString(savedata::StatLabels[kFirstEquipmentLabel + static_cast<std::size_t>(slot)]) +
+                             QStringLiteral(" :"));
+            SetBackground(caption, clSilver);
+
+            const QByteArray nameName = "lblSoubi" + QByteArray::number(number);
+            auto* name = Place<QLabel>(form, {nameName.constData(), column.page, kNameLeft, top, kNameWidth,
+                                              kEquipmentHeight});
+            name->setText(ToQString(savedata::ItemName(0)));
+            name->adjustSize();
+        }
+    }
+}
+
+}  // namespace FormLayout

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "savedata/FieldView.h"
+#include "savedata/SaveFile.h"
+
+#include <QMainWindow>
+#include <QString>
+
+#include <array>
+#include <functional>
+
+class Prompter;
+class QCheckBox;
+class QComboBox;
+class QTabWidget;
+class TCheckListBox;
+class TStrColGrid;
+class TplEdit;
+
+// The main form: the three pages, the menu commands that move data between the save file and the
+// window, and the page handlers. It is the FieldView through which the walks reach the controls.
+// Handlers named like the form's events take the sending control; shared handlers find a family's
+// members by composing the family's name with the member's number.
+class TFrmMain : public QMainWindow, public savedata::FieldView {
+public:
+    explicit TFrmMain(Prompter& prompter, savedata::FileServices& files = savedata::PosixFileServices(),
+                      QWidget* parent = nullptr);
+    ~TFrmMain() override;
+
+    // Start-up and main window.
+    void FormCreate(QObject* Sender);
+    void ResetView();
+    void mnuOpenClick(QObject* Sender);
+    void mnuSaveClick(QObject* Sender);
+    void mnuSelSaveClick(QObject* Sender);
+    void mnuExitClick(QObject* Sender);
+    void LoadSequence();
+    void StoreSequence();
+
+    // Lead character page.
+    void clstOugiClick(QObject* Sender);
+    void txtValue1KeyDown(QObject* Sender, quint16& Key);
+    void btnSelClstClick(QObject* Sender);
+
+    // Companion page.
+    void rdoCharaClick(QObject* Sender);
+    void RefreshSpellList(bool Rebuild);
+    void cmbCharaClick(QObject* Sender);
+
+    // Events and items page.
+    void clstEvntClickCheck(QObject* Sender);
+    void sGrid3KeyDown(QObject* Sender, quint16& Key);
+    void btnSetItemClick(QObject* Sender);
+
+    // Value entry and presets.
+    void sGridKeyPress(QObject* Sender, QChar& Key);
+    void sGridGetEditText(QObject* Sender, int ACol, int ARow, QString& Value);
+    void sGridSetEditText(QObject* Sender, int ACol, int ARow, const QString& Value);
+    void txtChange(QObject* Sender);
+    void txtDblClick(QObject* Sender);
+    void btnStatusClick(QObject* Sender);
+
+    // Runs a command handler; an exception escaping it ends the command and is shown by the default
+    // error report. No exception crosses Qt's event loop.
+    void RunGuarded(const std::function<void()>& handler) noexcept;
+
+    // FieldView
+    std::string CellText(int grid, int col, int row) const override;
+    void SetCellText(int grid, int col, int row, std::string_view text) override;
+    std::string EditText(int box) const override;
+    void SetEditText(int box, std::string_view text) override;
+    bool Checked(savedata::CheckList list, int item) const override;
+    void SetChecked(savedata::CheckList list, int item, bool checked) override;
+    int ItemCount(savedata::CheckList list) const override;
+    int ItemIndex(savedata::Combo combo) const override;
+    void SetItemIndex(savedata::Combo combo, int index) override;
+    bool NpcChecked() const override;
+    void SetNpcChecked(bool checked) override;
+    void SetSoubiCaption(int number, std::string_view caption) override;
+    void SetMasteryBoxEnabled(bool enabled) override;
+    int CompanionNo() const override { return FCompanionNo; }
+    int SkillIndex() const override { return FSkillIndex; }
+    int ShownCharacter() const override { return FShownCharacter; }
+
+    const savedata::SaveFile& SaveData() const { return Save; }
+    const QString& EditSentinelText() const { return EditSentinel; }
+    bool FileLoaded() const { return !Save.SaveFileName.empty(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void BindEvents();
+    void CacheControls();
+    template <typename Handler>
+    auto Guard(Handler handler);
+    // The member of a family: its name is the family's prefix and the decimal number; nullptr when
+    // there is none.
+    template <typename T>
+    T* Named(const QString& prefix, int number) const
+    {
+        return findChild<T*>(prefix + QString::number(number));
+    }
+    void FinishGridEdit();
+    void SetControlColor(QWidget* control, bool window);
+    void RefuseFile();
+
+    Prompter& prompter_;
+    savedata::SaveFile Save;
+
+    int FCompanionNo = 2;
+    int FSkillIndex = 0;
+    int FShownCharacter = 0;
+    // The text of the last edit report that did not finish an edit, shared by the three grids. The
+    // reset value holds letters (never typed into a grid) and is longer than any editor length.
+    QString EditSentinel;
+    bool centred_ = false;
+
+    QTabWidget* pCtrl = nullptr;
+    std::array<TStrColGrid*, 3> grids_{};
+    std::array<TplEdit*, 10> boxes_{};
+    std::array<TCheckListBox*, 4> lists_{};  // in the order of savedata::CheckList
+    QComboBox* cmbChara = nullptr;
+    QComboBox* cmbTitle = nullptr;
+    QCheckBox* chkNpc = nullptr;
+};

@@ -1,0 +1,67 @@
+// The lead character page's handlers of the main form: the skill list with its mastery box, the
+// all-masteries command and the check-all buttons shared by the three pages.
+#include "app/CheckListBox.h"
+#include "app/FrmMain.h"
+#include "platform/Component.h"
+#include "app/Prompter.h"
+#include "platform/Types.h"
+#include "savedata/FieldMap.h"
+
+#include <QPushButton>
+
+void TFrmMain::clstOugiClick(QObject* Sender)
+{
+    const bool loaded = FileLoaded();
+    if (!loaded)
+        SetMasteryBoxEnabled(false);
+    // The store comes before the switch, so a mastery typed into the box belongs to the skill that
+    // was selected while it was typed.
+    if (loaded)
+        savedata::TransferSkillMastery(Save, *this, savedata::Direction::Store);
+    auto* list = dynamic_cast<TCheckListBox*>(Sender);
+    FSkillIndex = list != nullptr ? list->ItemIndex() : FSkillIndex;
+    if (loaded)
+        savedata::TransferSkillMastery(Save, *this, savedata::Direction::Load);
+}
+
+void TFrmMain::txtValue1KeyDown(QObject*, quint16& Key)
+{
+    if (!FileLoaded() || Key != VK_F11)
+        return;
+    if (!prompter_.AskYesNo(this, QStringLiteral("全特技を100%に設定します。\nよろしいですか？"),
+                            QStringLiteral("変更確認")))
+        return;
+    constexpr std::uint8_t kFullMastery = 100;
+    // Only the twelve skills' bytes: the table's other seven bytes belong to no skill.
+    for (int skill : savedata::kMasterySkills)
+        Save.SaveImage[static_cast<std::size_t>(Save.SlotBase + savedata::kMasteryTableOffset + skill)] = kFullMastery;
+    SetEditText(1, "100");
+}
+
+void TFrmMain::btnSelClstClick(QObject* Sender)
+{
+    struct Action {
+        int tag;
+        const char* list;
+        bool check;
+        int keep;  // an entry left as it is, or -1
+    };
+    // Entry 17 of the skill list, "18 : （空白）", is an empty place of the game's skill table; only
+    // checking all skills leaves it alone.
+    static constexpr Action kActions[] = {
+        {1, "clstOugi", true, 17}, {2, "clstOugi", false, -1}, {3, "clstJutu", true, -1},
+        {4, "clstJutu", false, -1}, {5, "clstItem", true, -1}, {6, "clstItem", false, -1},
+    };
+    const int tag = TagOf(Sender);
+    for (const Action& action : kActions) {
+        if (action.tag != tag)
+            continue;
+        auto* list = findChild<TCheckListBox*>(QString::fromLatin1(action.list));
+        if (list == nullptr)
+            return;
+        for (int item = 0; item < list->Count(); ++item) {
+            if (item != action.keep)
+                list->SetChecked(item, action.check);
+        }
+    }
+}

@@ -1,0 +1,32 @@
+// The program's main block: one copy at a time, Japanese standard dialogs, the main form, the loop.
+#include "app/FrmMain.h"
+#include "app/QtPrompter.h"
+#include "app/SingleCopy.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+
+    // Taken after the application object exists: the lock file records the program's name, by
+    // which a later start tells a live holder from a crashed one. For the same reason the
+    // application name is left as the program's file name.
+    SingleCopy marker;
+    if (!marker.Acquire())
+        return 0;
+
+    // Standard buttons and the file dialog speak Japanese like the rest of the window.
+    QTranslator qtTranslation;
+    if (qtTranslation.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslation);
+
+    // The application title (ApplicationTitle) captions the default error report. It is not made
+    // Qt's display name, which Qt would append to every window caption.
+    QtPrompter prompter;
+    TFrmMain form(prompter);
+    form.show();
+    return QApplication::exec();
+}
