@@ -822,15 +822,9 @@ bool TStrColGrid::ApplyFocusColors(TSCGCellParam* AParam, TGridDrawState AState)
 
 bool TStrColGrid::InFixedArea(const TRect& ARect) const
 {
-    // Fixed columns and rows are pinned at the left and top, so a rectangle that starts inside
-    // their extent belongs to a fixed cell.
-    int fixedRight = 0;
-    for (int c = 0; c < FixedCols(); ++c)
-        fixedRight += ColWidths(c) + GridLineWidth();
-    int fixedBottom = 0;
-    for (int r = 0; r < FixedRows(); ++r)
-        fixedBottom += RowHeights(r) + GridLineWidth();
-    return ARect.Left < fixedRight || ARect.Top < fixedBottom;
+    // The cell whose rectangle this is, by the grid's own hit test.
+    const TGridCoord cell = MouseCoord(ARect.Left, ARect.Top);
+    return cell.X >= 0 && (cell.X < FixedCols() || cell.Y < FixedRows());
 }
 
 void TStrColGrid::DrawFocusFrame(TRect ARect, bool ALeft, bool ARight)

@@ -1,0 +1,70 @@
+#pragma once
+// Small helpers shared by the grid tests: a grid of known geometry, colours as the image holds
+// them, and giving a widget the keyboard focus on the offscreen platform.
+
+#include <memory>
+
+#include <QApplication>
+#include <QImage>
+#include <QTest>
+#include <QWidget>
+
+#include "controls/StrCGrid.h"
+
+namespace gridtest {
+
+// A grid of cols x rows cells, colWidth x rowHeight each, with one grid line between cells, big
+// enough to show every cell without scroll bars.
+inline std::unique_ptr<TStrColGrid> MakeGrid(int cols, int rows, int fixedCols, int fixedRows, int colWidth = 50,
+                                             int rowHeight = 16)
+{
+    auto grid = std::make_unique<TStrColGrid>();
+    grid->BeginLoading();
+    grid->SetColCount(cols);
+    grid->SetRowCount(rows);
+    grid->SetFixedCols(fixedCols);
+    grid->SetFixedRows(fixedRows);
+    grid->SetDefaultColWidth(colWidth);
+    grid->SetDefaultRowHeight(rowHeight);
+    grid->Loaded();
+    grid->resize(cols * (colWidth + 1) + 40, rows * (rowHeight + 1) + 40);
+    return grid;
+}
+
+// The colour a canvas writes for c, as the image stores it.
+inline QRgb Rgb(TColor c)
+{
+    return ColorToQColor(c).rgb() | 0xFF000000u;
+}
+
+inline QRgb At(const QImage& image, int x, int y)
+{
+    return image.pixel(x, y) | 0xFF000000u;
+}
+
+// Pixels of rect that differ from bg.
+inline int CountInk(const QImage& image, const TRect& r, QRgb bg)
+{
+    int n = 0;
+    for (int y = r.Top; y < r.Bottom; ++y)
+        for (int x = r.Left; x < r.Right; ++x)
+            n += At(image, x, y) != bg;
+    return n;
+}
+
+// Shows the widget's window, makes it active and gives the widget the keyboard focus.
+inline bool GiveFocus(QWidget& w)
+{
+    QWidget* win = w.window();
+    win->show();
+    if (!QTest::qWaitForWindowExposed(win))
+        return false;
+    win->activateWindow();
+    if (!QTest::qWaitForWindowActive(win))
+        return false;
+    w.setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    return QApplication::focusWidget() == &w;
+}
+
+}  // namespace gridtest
