@@ -64,8 +64,8 @@ bool TypesText(QChar ch) { return ch == QChar(VK_BACK) || ch.unicode() >= 0x20; 
 
 TStringGrid::TStringGrid(QWidget* parent) : QAbstractScrollArea(parent)
 {
+    // The viewport passes its focus policy on to the grid (its focus proxy): set only the grid's.
     setFocusPolicy(Qt::StrongFocus);
-    viewport()->setFocusPolicy(Qt::NoFocus);
     horizontalScrollBar()->setFocusPolicy(Qt::NoFocus);
     verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
     horizontalScrollBar()->setSingleStep(1);
@@ -624,6 +624,10 @@ void TStringGrid::PlaceEditor()
         return;
     const TRect r = CellRect(editCol_, editRow_);
     if (r.IsEmpty()) {
+        // Scrolled out of view: the editor stays open, hidden, and the grid keeps the focus
+        // (hiding a focused widget would pass the focus on to the next control).
+        if (window()->focusWidget() == editor_)
+            setFocus(Qt::OtherFocusReason);
         editor_->hide();
         return;
     }
@@ -702,6 +706,9 @@ void TStringGrid::FocusChanged(QWidget* now)
         return;
     }
     entered_ = true;
+    // A click that brings the focus in only selects; the flag lasts until that click is handled.
+    enteredByThisEvent_ = true;
+    QMetaObject::invokeMethod(this, [this] { enteredByThisEvent_ = false; }, Qt::QueuedConnection);
     Invalidate();
     DoEnter();
 }
@@ -803,8 +810,11 @@ bool TStringGrid::Navigate(quint16 key, TShiftState shift)
 void TStringGrid::keyPressEvent(QKeyEvent* event)
 {
     event->accept();
-    if (editorMode_ && editor_ && editor_->isVisible()) {
-        // Keys that reach the grid while its editor is open belong to the editor.
+    if (editorMode_ && editor_) {
+        // Keys that reach the grid while its editor is open belong to the editor, which comes
+        // back into view if the grid was scrolled away from it.
+        ScrollInView(col_, row_);
+        PlaceEditor();
         editor_->setFocus(Qt::OtherFocusReason);
         EditorKey(event);
         return;
@@ -905,7 +915,7 @@ void TStringGrid::mousePressEvent(QMouseEvent* event)
     const TGridCoord hit = MouseCoord(p.x(), p.y());
     if (hit.X < fixedCols_ || hit.Y < fixedRows_)
         return;
-    const bool wasCurrent = hit.X == col_ && hit.Y == row_;
+    const bool wasCurrent = hit.X == col_ && hit.Y == row_ && !enteredByThisEvent_;
     const bool extend = (event->modifiers() & Qt::ShiftModifier) && options_.contains(goRangeSelect);
     const bool moved = MoveCurrent(hit.X, hit.Y, !extend);
     selecting_ = options_.contains(goRangeSelect);

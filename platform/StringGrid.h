@@ -247,6 +247,7 @@ private:
     int editUpdateLock_ = 0;
     bool closing_ = false;
     bool entered_ = false;
+    bool enteredByThisEvent_ = false;
     bool selecting_ = false;
     bool painting_ = false;
 };

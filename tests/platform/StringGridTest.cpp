@@ -612,6 +612,40 @@ TEST_F(GridFixture, AlwaysShownEditorFollowsTheSelection)
     EXPECT_EQ(grid->InplaceEditor()->geometry(), grid->CellRect(1, 2).ToQRect());
 }
 
+TEST_F(GridFixture, ClickOnTheCurrentCellOfAFocusedGridOpensTheEditor)
+{
+    Editable();
+    other->setFocus();
+    // Clicks through the window, so that the application gives the focus as for a real click.
+    const QPoint current = grid->viewport()->mapTo(window.get(), QPoint(60, 20));
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, current);
+    ASSERT_TRUE(grid->hasFocus());
+    EXPECT_FALSE(grid->EditorMode());  // the click that brought the focus only selects
+    QCoreApplication::processEvents();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, current, 300);
+    EXPECT_TRUE(grid->EditorMode());
+    EXPECT_TRUE(grid->InplaceEditor()->hasFocus());
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(GridFixture, ScrollingTheEditorOutOfViewKeepsTheEditAndTheFocus)
+{
+    Editable();
+    grid->SetRowCount(100);
+    Key(Qt::Key_F2);
+    grid->SetTopRow(50);
+    EXPECT_TRUE(grid->EditorMode());
+    EXPECT_FALSE(grid->InplaceEditor()->isVisible());
+    EXPECT_TRUE(grid->hasFocus());
+    EXPECT_TRUE(reports.empty());
+    Type(QStringLiteral("7"));
+    EXPECT_EQ(grid->TopRow(), 1);
+    EXPECT_TRUE(grid->InplaceEditor()->isVisible());
+    EXPECT_TRUE(grid->InplaceEditor()->hasFocus());
+    // The editor lost its selection with the focus, so the digit goes after the text.
+    EXPECT_EQ(reports, (std::vector<Report>{{1, 1, QStringLiteral("1.17")}}));
+}
+
 // ----------------------------------------------------------------------------- text limit
 
 TEST_F(GridFixture, TextLimitTakesEffectAfterTheFillAndNeverCutsLoadedText)
