@@ -68,7 +68,6 @@ struct Access {
     std::uint8_t& Byte(int at) const { return slot[static_cast<std::size_t>(at)]; }
     std::uint32_t Stored() const { return ReadLE(slot, static_cast<std::size_t>(offset), width); }
     void Write(std::uint32_t c) const { WriteLE(slot, static_cast<std::size_t>(offset), width, c); }
-    const Control& control() const;
 };
 
 struct Rule {
@@ -84,17 +83,15 @@ struct Field {
     Control control{};
 };
 
-const Control& Access::control() const { return field.control; }
-
 // The number a cell or a box shows: "not a number" and negatives read as 0.
 std::uint32_t Shown(const Access& a) {
-    const Control& c = a.control();
+    const Control& c = a.field.control;
     if (c.kind == Control::Kind::Box) return TextToValue(a.view.EditText(c.number));
     return TextToValue(a.view.CellText(c.number, kValueColumn, c.index));
 }
 
 void Show(const Access& a, std::uint32_t value) {
-    const Control& c = a.control();
+    const Control& c = a.field.control;
     if (c.kind == Control::Kind::Box) a.view.SetEditText(c.number, ValueToText(value));
     else a.view.SetCellText(c.number, kValueColumn, c.index, ValueToText(value));
 }
@@ -108,7 +105,7 @@ constexpr Rule kEquipment{
     [](const Access& a) {
         const std::uint32_t code = a.Stored();
         Show(a, code);
-        a.view.SetSoubiCaption(a.control().label, ItemName(static_cast<int>(code)));
+        a.view.SetSoubiCaption(a.field.control.label, ItemName(static_cast<int>(code)));
     },
     [](const Access& a) { a.Write(Shown(a)); },  // the label is never read back
 };
@@ -178,10 +175,10 @@ constexpr Rule kSpellKindByte{
 // --- Lead skills, spells, stars, title ----------------------------------------------------------
 
 constexpr Rule kSkillFlag{
-    [](const Access& a) { a.view.SetChecked(a.control().list, a.control().index, a.Stored() != 0); },
+    [](const Access& a) { a.view.SetChecked(a.field.control.list, a.field.control.index, a.Stored() != 0); },
     [](const Access& a) {
         // The game keeps more than "learned" in some of these bytes; a checked item keeps them.
-        if (!a.view.Checked(a.control().list, a.control().index)) a.Write(0);
+        if (!a.view.Checked(a.field.control.list, a.field.control.index)) a.Write(0);
         else a.Write(a.Stored() >= 2 ? a.Stored() : 1);
     },
 };
@@ -247,7 +244,7 @@ constexpr std::uint32_t kMaxCount = kCountBits;
 
 constexpr Rule kInventoryEntry{
     [](const Access& a) {
-        const int row = a.control().index;
+        const int row = a.field.control.index;
         const std::uint8_t attribute = a.Byte(kInventoryAttributesOffset + (a.offset - kInventoryCodesOffset));
         const std::uint32_t code = a.Stored() + ((attribute & kCodeBit8) != 0 ? 256u : 0u);
         a.view.SetCellText(kInventoryGrid, kValueColumn, row, ValueToText(code));
@@ -255,7 +252,7 @@ constexpr Rule kInventoryEntry{
         a.view.SetCellText(kInventoryGrid, kNameColumn, row, ItemName(static_cast<int>(code)));
     },
     [](const Access& a) {
-        const int row = a.control().index;
+        const int row = a.field.control.index;
         std::uint32_t code = TextToValue(a.view.CellText(kInventoryGrid, kValueColumn, row));
         // A count above 15 would spill into the kept bits 4..6, so it is held to the count's range.
         const std::uint32_t count = std::min(TextToValue(a.view.CellText(kInventoryGrid, kCountColumn, row)), kMaxCount);
@@ -366,10 +363,10 @@ constexpr Rule kWorldState{
 
 // Event bytes whose items are single bits; every other bit of the byte is kept.
 void LoadEventBits(const Access& a) {
-    for (const ItemBit& b : a.control().bits) a.view.SetChecked(CheckList::clstEvnt, b.item, (a.Stored() & b.mask) != 0);
+    for (const ItemBit& b : a.field.control.bits) a.view.SetChecked(CheckList::clstEvnt, b.item, (a.Stored() & b.mask) != 0);
 }
 std::uint32_t StoredEventBits(const Access& a, std::uint32_t byte) {
-    for (const ItemBit& b : a.control().bits) {
+    for (const ItemBit& b : a.field.control.bits) {
         byte = a.view.Checked(CheckList::clstEvnt, b.item) ? (byte | b.mask) : (byte & ~std::uint32_t{b.mask});
     }
     return byte;
