@@ -1,8 +1,34 @@
 #include "app/CheckListBox.h"
 
+#include <algorithm>
+
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QStyledItemDelegate>
+
+namespace {
+
+// Entries are only 12 pixels high; the style's check box (13 or more) would be cut off at the
+// bottom, so the lists draw a check box that fits inside the entry.
+class FittingCheckStyle : public QProxyStyle {
+public:
+    FittingCheckStyle(QStyle* base, const TCheckListBox* list) : QProxyStyle(base), list_(list) {}
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (metric == PM_IndicatorWidth || metric == PM_IndicatorHeight)
+            return std::min(QProxyStyle::pixelMetric(metric, option, widget), list_->ItemHeight() - 2);
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+private:
+    const TCheckListBox* list_;
+};
+
+}  // namespace
 
 // Qt toggles a check box only through the delegate's editorEvent (mouse release on the indicator,
 // space or select key), so a change of state seen there is the user's toggle; a program's change
@@ -37,6 +63,11 @@ TCheckListBox::TCheckListBox(QWidget* parent) : QListWidget(parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
     setItemDelegate(new CheckDelegate(this));
+    if (QStyle* base = QStyleFactory::create(QApplication::style()->name())) {
+        auto* style = new FittingCheckStyle(base, this);
+        style->setParent(this);
+        setStyle(style);
+    }
 }
 
 void TCheckListBox::SetItemHeight(int height)

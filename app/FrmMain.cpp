@@ -349,6 +349,12 @@ void TFrmMain::FinishGridEdit()
 {
     // Taking the focus away from a grid closes its in-place editor, which reports the final text.
     pCtrl->setFocus(Qt::OtherFocusReason);
+    // While the window is not the active one Qt only notes the new focus widget and the grid is
+    // never told; closing the editor directly reports the same final text.
+    for (TStrColGrid* grid : grids_) {
+        if (grid->EditorMode())
+            grid->SetEditorMode(false);
+    }
 }
 
 // ---- menu commands ----

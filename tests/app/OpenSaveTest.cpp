@@ -57,7 +57,9 @@ TEST_F(OpenSaveTest, StartsOnTheFirstPageInTheEmptyStateWithTheFormsFrame)
     EXPECT_FALSE(form->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_EQ(form->minimumSize(), form->maximumSize());
     EXPECT_EQ(form->font().pixelSize(), 12);
-    EXPECT_FALSE(form->windowIcon().isNull());
+    const QImage icon = form->windowIcon().pixmap(32, 32).toImage();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_NE(icon.pixelColor(16, 16).alpha(), 0);  // drawn from the SVG, not an empty picture
     EXPECT_EQ(form->CompanionNo(), 2);
     EXPECT_TRUE(Radio(2)->isChecked());
     EXPECT_EQ(Cell(1, 0, 1), QStringLiteral("LV"));

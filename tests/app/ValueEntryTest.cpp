@@ -117,6 +117,14 @@ TEST_F(ValueEntryTest, SavingOrSwitchingWhileAnEditorHoldsAValueFinishesTheEditF
     SaveAnswering(MessageAnswer::Yes);
     EXPECT_EQ(FieldOf(ReadBytes(path), 1, slot::kLeadLevel, 1), 255u);
     EXPECT_EQ(Cell(1, 1, 1), "255");
+
+    Open(SrmBuilder().Valid(1).Valid(2).Put(2, slot::kLeadLevel, 1, 2).WriteTo(dir, "two.srm"));
+    FocusCell(1, 1, 1);
+    Keys("300");
+    SwitchSlot(2);
+    EXPECT_EQ(Cell(1, 1, 1), "2");
+    SwitchSlot(1);
+    EXPECT_EQ(Cell(1, 1, 1), "255");
 }
 
 TEST_F(ValueEntryTest, TwoUneditedVisitsWithTheSameTextFinishTheSecond)
@@ -173,12 +181,16 @@ TEST_F(ValueEntryTest, AnEmptiedBoxShowsASelectedZeroThatTheNextDigitReplaces)
     EXPECT_EQ(box->text(), "4");
 }
 
-TEST_F(ValueEntryTest, DoubleClickSelectsTheWholeBox)
+TEST_F(ValueEntryTest, DoubleClickSelectsTheWholeTextOfEveryBox)
 {
-    ShowPage(2);
-    TypeIntoBox(7, "123456");
-    QTest::mouseDClick(Box(7), Qt::LeftButton, {}, QPoint(4, 4));
-    EXPECT_EQ(Box(7)->selectedText(), "123456");
+    for (int n = 1; n <= 10; ++n) {
+        SCOPED_TRACE(n);
+        ShowPage(n == 1 ? 0 : 2);
+        Box(n)->setText(QStringLiteral("12"));
+        Box(n)->setCursorPosition(1);
+        QTest::mouseDClick(Box(n), Qt::LeftButton, {}, QPoint(4, 4));
+        EXPECT_EQ(Box(n)->selectedText(), "12");
+    }
 }
 
 TEST_F(ValueEntryTest, AFoodSumAbove60000ShowsAndStores60000)
