@@ -122,7 +122,8 @@ private:
 };
 
 // Drawing operations between BeginPaint and EndPaint go to the target image; outside that they
-// do nothing (measuring text works at any time). Rectangles are right/bottom exclusive.
+// do nothing (measuring text works at any time). Rectangles are right/bottom exclusive. The pen's
+// mode applies to what the pen draws (lines, outlines); brush fills and text always copy.
 class TCanvas {
 public:
     TCanvas();

@@ -457,17 +457,12 @@ TGridRect TStringGrid::Selection() const
 
 void TStringGrid::SetSelection(const TGridRect& rect)
 {
-    const int c = std::clamp(rect.Left, fixedCols_, colCount_ - 1);
-    const int r = std::clamp(rect.Top, fixedRows_, rowCount_ - 1);
-    if (editorMode_ && (c != col_ || r != row_))
-        HideEditor();
-    col_ = c;
-    row_ = r;
-    anchor_ = options_.contains(goRangeSelect)
-                  ? TGridCoord{std::clamp(rect.Right, fixedCols_, colCount_ - 1),
-                               std::clamp(rect.Bottom, fixedRows_, rowCount_ - 1)}
-                  : TGridCoord{c, r};
-    ScrollInView(col_, row_);
+    // The current cell goes to the bottom-right corner like any other move, through SelectCell;
+    // with range selection the anchor then takes the top-left corner.
+    if (!MoveCurrent(rect.Right, rect.Bottom, true))
+        return;
+    if (options_.contains(goRangeSelect))
+        anchor_ = {std::clamp(rect.Left, fixedCols_, colCount_ - 1), std::clamp(rect.Top, fixedRows_, rowCount_ - 1)};
     Invalidate();
 }
 

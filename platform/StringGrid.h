@@ -68,7 +68,8 @@ public:
     // Returns whether the current cell is now (ACol, ARow).
     bool FocusCell(int ACol, int ARow, bool MoveAnchor = true);
     TGridRect Selection() const;
-    // Sets the selection without asking SelectCell: the current cell becomes its top-left.
+    // Moves the current cell (through SelectCell) to the bottom-right corner; with goRangeSelect
+    // the selection then spans from the top-left corner to it.
     void SetSelection(const TGridRect& rect);
 
     // First scrollable row and column shown.

@@ -55,6 +55,7 @@ public:
     }
 
     std::vector<TGridCoord> asked;
+    // Answers true to refuse the move to a cell.
     std::function<bool(int, int)> refuse;
     int editorsCreated = 0;
     std::vector<Drawn> drawn;
@@ -245,6 +246,17 @@ TEST_F(GridFixture, RowSelectSelectsTheWholeRowAndLeftRightDoNotMove)
     EXPECT_EQ(grid->Selection(), (TGridRect{1, 2, 3, 2}));
     Key(Qt::Key_Right);
     EXPECT_EQ(grid->Col(), 1);
+}
+
+TEST_F(GridFixture, SetSelectionMovesThroughSelectCell)
+{
+    grid->SetSelection({1, 2, 3, 4});
+    EXPECT_EQ(grid->asked, (std::vector<TGridCoord>{{3, 4}}));
+    EXPECT_EQ(Current(), (TGridCoord{3, 4}));
+    EXPECT_EQ(grid->Selection(), (TGridRect{1, 2, 3, 4}));
+    grid->refuse = [](int, int) { return true; };
+    grid->SetSelection({1, 1, 2, 2});
+    EXPECT_EQ(grid->Selection(), (TGridRect{1, 2, 3, 4}));
 }
 
 TEST_F(GridFixture, TabMovesBetweenCellsOnlyWithGoTabs)
@@ -597,6 +609,48 @@ TEST_F(GridFixture, SelectCellRefusalKeepsTheEditorOpenWithoutAReport)
     EXPECT_EQ(reports.size(), 1u);
 }
 
+// A derived grid applies the next cell's options from SelectCell while the editor is still
+// open on the old cell: that must neither close nor report the edit before the move.
+TEST_F(GridFixture, OptionsChangedWhileEditingLeaveTheEditorOpenUntilItMoves)
+{
+    Editable();
+    grid->refuse = [this](int, int r) {
+        grid->SetBaseOptions(r == 2 ? TGridOptions{goVertLine} : TGridOptions{goVertLine, goEditing});
+        return true;
+    };
+    Type(QStringLiteral("5"));
+    Key(Qt::Key_Down);  // refused after applying options without goEditing
+    EXPECT_TRUE(grid->EditorMode());
+    EXPECT_EQ(reports.size(), 1u);
+    grid->refuse = [this](int, int r) {
+        grid->SetBaseOptions(r == 2 ? TGridOptions{goVertLine} : TGridOptions{goVertLine, goEditing});
+        return false;
+    };
+    Key(Qt::Key_Down);
+    EXPECT_FALSE(grid->EditorMode());
+    EXPECT_EQ(reports, (std::vector<Report>{{1, 1, QStringLiteral("5")}, {1, 1, QStringLiteral("5")}}));
+    Key(Qt::Key_F2);  // row 2 cannot be edited
+    EXPECT_FALSE(grid->EditorMode());
+    Key(Qt::Key_Up);
+    Key(Qt::Key_F2);
+    EXPECT_TRUE(grid->EditorMode());
+}
+
+TEST_F(GridFixture, EditorAppliesItsOwnInputModeWhenItGetsTheFocus)
+{
+    Editable();
+    Key(Qt::Key_F2);
+    TInplaceEdit* editor = grid->InplaceEditor();
+    Key(Qt::Key_F2);
+    editor->SetImeMode(imDisable);
+    editor->setAttribute(Qt::WA_InputMethodEnabled, true);
+    Key(Qt::Key_F2);
+    ASSERT_TRUE(editor->hasFocus());
+    EXPECT_FALSE(editor->testAttribute(Qt::WA_InputMethodEnabled));
+    editor->SetImeMode(imHira);  // applied at once while focused
+    EXPECT_TRUE(editor->testAttribute(Qt::WA_InputMethodEnabled));
+}
+
 TEST_F(GridFixture, AlwaysShownEditorFollowsTheSelection)
 {
     grid->SetBaseOptions(grid->BaseOptions() + TGridOptions{goEditing, goAlwaysShowEditor});
@@ -778,6 +832,15 @@ TEST_F(PaintFixture, TheCurrentCellIsSkippedWhileTheEditorIsOverIt)
     grid->drawn.clear();
     grid->RenderToImage();
     EXPECT_NE(Find(1, 1), nullptr);
+}
+
+TEST_F(PaintFixture, TheWindowShowsWhatThePaintingLoopDraws)
+{
+    grid->SetCells(2, 2, QStringLiteral("WWW"));
+    const QImage rendered = grid->RenderToImage();
+    const QImage shown = grid->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), rendered.size());
+    EXPECT_TRUE(shown == rendered);
 }
 
 TEST_F(PaintFixture, CellRectanglesLeaveRoomForTheGridLines)
