@@ -56,21 +56,21 @@ void SetBackground(QWidget* widget, TColor color)
 
 // ---- pages and group boxes ----
 
-struct PageSpec {
+struct PageDesc {
     const char* name;
     const char* caption;
 };
-const PageSpec kPages[] = {
+const PageDesc kPages[] = {
     {"tab1", "クレス設定"},
     {"tab2", "仲間キャラ設定"},
     {"tab3", "イベント・アイテム"},
 };
 
-struct GroupSpec {
+struct GroupDesc {
     Box box;
     const char* caption;
 };
-const GroupSpec kGroups[] = {
+const GroupDesc kGroups[] = {
     {{"gbox1", "tab1", 152, 7, 242, 131}, "特技・奥義"},
     {{"gbox2", "tab2", 152, 7, 242, 38}, ""},
     {{"gbox3", "tab2", 152, 50, 242, 131}, "キャラクター・特技設定"},
@@ -81,7 +81,7 @@ const GroupSpec kGroups[] = {
 
 // ---- grids ----
 
-struct ParamSpec {
+struct ParamDesc {
     const char* name;
     int col, colMax, row, rowMax;
     TAlignment alignment;
@@ -90,17 +90,17 @@ struct ParamSpec {
     bool rangeEnabled;
 };
 
-struct GridSpec {
+struct GridDesc {
     Box box;
     int tag;
     int colCount, rowCount;
     int defaultColWidth;
     std::vector<int> colWidths;
     bool editing;  // goEditing in the grid's own options
-    std::vector<ParamSpec> params;
+    std::vector<ParamDesc> params;
 };
 
-const GridSpec kGrids[] = {
+const GridDesc kGrids[] = {
     {{"sGrid1", "tab1", 10, 12, 132, 276}, 1, 2, 25, 64, {60, 50}, true,
      {{"param0", 1, 1, 0, 0, taCenter, 0, false, false},
       {"param1", 1, 1, 1, 24, taRightJustify, 0, true, true}}},
@@ -115,21 +115,21 @@ const GridSpec kGrids[] = {
 
 constexpr int kGridRowHeight = 16;
 
-void BuildGrid(QMainWindow* form, const GridSpec& spec)
+void BuildGrid(QMainWindow* form, const GridDesc& desc)
 {
-    auto* grid = Place<TStrColGrid>(form, spec.box);
+    auto* grid = Place<TStrColGrid>(form, desc.box);
     grid->BeginLoading();
-    grid->SetTag(spec.tag);
-    grid->SetColCount(spec.colCount);
-    grid->SetRowCount(spec.rowCount);
+    grid->SetTag(desc.tag);
+    grid->SetColCount(desc.colCount);
+    grid->SetRowCount(desc.rowCount);
     grid->SetFixedCols(1);
     grid->SetFixedRows(1);
-    grid->SetDefaultColWidth(spec.defaultColWidth);
+    grid->SetDefaultColWidth(desc.defaultColWidth);
     grid->SetDefaultRowHeight(kGridRowHeight);
-    for (std::size_t col = 0; col < spec.colWidths.size(); ++col)
-        grid->SetColWidths(static_cast<int>(col), spec.colWidths[col]);
+    for (std::size_t col = 0; col < desc.colWidths.size(); ++col)
+        grid->SetColWidths(static_cast<int>(col), desc.colWidths[col]);
     TGridOptions options{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect};
-    if (spec.editing)
+    if (desc.editing)
         options += goEditing;
     grid->SetOptions(options);
     grid->SetDefaultDrawing(false);
@@ -138,7 +138,7 @@ void BuildGrid(QMainWindow* form, const GridSpec& spec)
     grid->Font().SetName(FormFont::Family().isEmpty() ? grid->Font().Name() : FormFont::Family());
     grid->Font().SetHeight(-FormFont::kPixelHeight);
     grid->viewport()->setCursor(Qt::IBeamCursor);
-    for (const ParamSpec& p : spec.params) {
+    for (const ParamDesc& p : desc.params) {
         TSCGCellParam* param = grid->CellParams().Add();
         param->SetName(QString::fromLatin1(p.name));
         param->SetCol(p.col);
@@ -166,12 +166,12 @@ void BuildGrid(QMainWindow* form, const GridSpec& spec)
 
 // ---- check-list boxes and combo boxes ----
 
-struct ListSpec {
+struct ListDesc {
     Box box;
     std::span<const std::string_view> items;
     TColor color;
 };
-const ListSpec kLists[] = {
+const ListDesc kLists[] = {
     {{"clstOugi", "gbox1", 12, 18, 162, 100}, savedata::SkillNames, clWindow},
     {{"clstJutu", "gbox3", 12, 18, 128, 100}, {}, clBtnFace},
     {{"clstEvnt", "gbox4", 12, 18, 195, 64}, savedata::EventNames, clWindow},
@@ -179,24 +179,24 @@ const ListSpec kLists[] = {
 };
 constexpr int kListItemHeight = 12;
 
-struct ComboSpec {
+struct ComboDesc {
     Box box;
     std::span<const std::string_view> items;
     int dropDownCount;
     bool imeOff;
 };
-const ComboSpec kCombos[] = {
+const ComboDesc kCombos[] = {
     {{"cmbTitle", "tab1", 232, 154, 145, 20}, savedata::TitleNames, 15, false},
     {{"cmbChara", "gbox3", 146, 18, 85, 20}, savedata::CharacterNames, 8, true},
 };
 
 // ---- labels, buttons, edit boxes, radio buttons ----
 
-struct LabelSpec {
+struct LabelDesc {
     Box box;
     const char* caption;
 };
-const LabelSpec kLabels[] = {
+const LabelDesc kLabels[] = {
     {{"lblOugi1", "gbox1", 180, 83, 42, 12}, "修得率 :"},
     {{"lblOugi2", "gbox1", 221, 103, 6, 12}, "%"},
     {{"lblTitle", "tab1", 160, 158, 64, 12}, "肩書き名称 :"},
@@ -211,13 +211,13 @@ const LabelSpec kLabels[] = {
     {{"lblEve9", "GroupBox2", 48, 24, 23, 12}, "個に"},
 };
 
-struct ButtonSpec {
+struct ButtonDesc {
     Box box;
     const char* caption;
     int tag;  // 0: none
     bool enabled;
 };
-const ButtonSpec kButtons[] = {
+const ButtonDesc kButtons[] = {
     {{"btnSelClst1", "gbox1", 180, 18, 49, 25}, "全選択", 1, true},
     {{"btnSelClst2", "gbox1", 180, 46, 49, 25}, "全解除", 2, true},
     {{"btnSelClst3", "gbox3", 146, 65, 49, 25}, "全選択", 3, false},
@@ -231,12 +231,12 @@ const ButtonSpec kButtons[] = {
 const char* const kStatusCaptions[] = {"能力推奨", "能力最強", "能力最弱"};
 constexpr int kStatusLeft = 152, kStatusTop = 206, kStatusStep = 28, kStatusWidth = 65, kStatusHeight = 25;
 
-struct EditSpec {
+struct EditDesc {
     Box box;
     int maxLength;
     int tag;
 };
-const EditSpec kEdits[] = {
+const EditDesc kEdits[] = {
     {{"txtValue1", "gbox1", 180, 98, 35, 20}, 3, 1},
     {{"txtValue2", "tab3", 64, 106, 32, 20}, 3, 2},
     {{"txtValue3", "tab3", 120, 106, 32, 20}, 3, 3},
@@ -249,12 +249,12 @@ const EditSpec kEdits[] = {
     {{"txtValue10", "GroupBox2", 11, 20, 32, 20}, 2, 10},
 };
 
-struct RadioSpec {
+struct RadioDesc {
     Box box;
     const char* caption;
     int tag;
 };
-const RadioSpec kRadios[] = {
+const RadioDesc kRadios[] = {
     {{"rdoChara2", "gbox2", 8, 13, 49, 17}, "2人目", 2},
     {{"rdoChara3", "gbox2", 66, 13, 49, 17}, "3人目", 3},
     {{"rdoChara4", "gbox2", 125, 13, 49, 17}, "4人目", 4},
@@ -275,7 +275,7 @@ constexpr std::size_t kFirstEquipmentLabel = 12;  // stat label 12 ("ぶき") is
 
 // ---- main menu ----
 
-struct MenuSpec {
+struct MenuDesc {
     const char* name;
     const char* parent;  // empty: the menu bar
     const char* caption;
@@ -283,7 +283,7 @@ struct MenuSpec {
     bool enabled;
     int tag;
 };
-const MenuSpec kMenus[] = {
+const MenuDesc kMenus[] = {
     {"mnuFile", "", "ファイル(&F)", {}, true, 0},
     {"mnuOpen", "mnuFile", "ファイルを開く(&O)", Qt::CTRL | Qt::Key_O, true, 0},
     {"mnuSave", "mnuFile", "データ保存(&S)", Qt::CTRL | Qt::Key_S, false, 0},
@@ -297,30 +297,30 @@ const MenuSpec kMenus[] = {
 
 void BuildMenu(QMainWindow* form)
 {
-    for (const MenuSpec& spec : kMenus) {
-        const QString name = QString::fromLatin1(spec.name);
-        const QString caption = QString::fromUtf8(spec.caption);
-        if (*spec.parent == '\0') {
+    for (const MenuDesc& desc : kMenus) {
+        const QString name = QString::fromLatin1(desc.name);
+        const QString caption = QString::fromUtf8(desc.caption);
+        if (*desc.parent == '\0') {
             auto* menu = new QMenu(caption, form);
             menu->setObjectName(name);
-            menu->menuAction()->setEnabled(spec.enabled);
+            menu->menuAction()->setEnabled(desc.enabled);
             form->menuBar()->addMenu(menu);
             continue;
         }
-        auto* parent = form->findChild<QMenu*>(QString::fromLatin1(spec.parent));
+        auto* parent = form->findChild<QMenu*>(QString::fromLatin1(desc.parent));
         if (caption == QLatin1String("-")) {
             parent->addSeparator()->setObjectName(name);
             continue;
         }
         auto* action = new QAction(caption, form);
         action->setObjectName(name);
-        if (spec.shortcut != QKeyCombination())
-            action->setShortcut(QKeySequence(spec.shortcut));
-        action->setEnabled(spec.enabled);
-        if (spec.tag != 0) {
+        if (desc.shortcut != QKeyCombination())
+            action->setShortcut(QKeySequence(desc.shortcut));
+        action->setEnabled(desc.enabled);
+        if (desc.tag != 0) {
             // The slot entries carry plain check marks that the handlers set and clear.
             action->setCheckable(true);
-            SetTagOf(action, spec.tag);
+            SetTagOf(action, desc.tag);
         }
         parent->addAction(action);
     }
@@ -340,52 +340,52 @@ void Build(QMainWindow* form)
     auto* pages = new QTabWidget(client);
     pages->setObjectName(QStringLiteral("pCtrl"));
     pages->setGeometry(0, 5, 413, 326);
-    for (const PageSpec& spec : kPages) {
+    for (const PageDesc& desc : kPages) {
         auto* page = new QWidget(pages);
-        page->setObjectName(QString::fromLatin1(spec.name));
-        pages->addTab(page, QString::fromUtf8(spec.caption));
+        page->setObjectName(QString::fromLatin1(desc.name));
+        pages->addTab(page, QString::fromUtf8(desc.caption));
     }
     pages->setCurrentIndex(0);
 
-    for (const GroupSpec& spec : kGroups)
-        Place<QGroupBox>(form, spec.box)->setTitle(QString::fromUtf8(spec.caption));
+    for (const GroupDesc& desc : kGroups)
+        Place<QGroupBox>(form, desc.box)->setTitle(QString::fromUtf8(desc.caption));
 
-    for (const GridSpec& spec : kGrids)
-        BuildGrid(form, spec);
+    for (const GridDesc& desc : kGrids)
+        BuildGrid(form, desc);
 
-    for (const ListSpec& spec : kLists) {
-        auto* list = Place<TCheckListBox>(form, spec.box);
+    for (const ListDesc& desc : kLists) {
+        auto* list = Place<TCheckListBox>(form, desc.box);
         list->SetItemHeight(kListItemHeight);
-        for (std::string_view item : spec.items)
+        for (std::string_view item : desc.items)
             list->AddItem(ToQString(item));
         QPalette palette = list->palette();
-        palette.setColor(QPalette::Base, ColorToQColor(spec.color));
+        palette.setColor(QPalette::Base, ColorToQColor(desc.color));
         list->setPalette(palette);
     }
 
-    for (const ComboSpec& spec : kCombos) {
-        auto* combo = Place<QComboBox>(form, spec.box);
-        for (std::string_view item : spec.items)
+    for (const ComboDesc& desc : kCombos) {
+        auto* combo = Place<QComboBox>(form, desc.box);
+        for (std::string_view item : desc.items)
             combo->addItem(ToQString(item));
-        combo->setMaxVisibleItems(spec.dropDownCount);
+        combo->setMaxVisibleItems(desc.dropDownCount);
         combo->setCurrentIndex(0);
-        if (spec.imeOff)
+        if (desc.imeOff)
             ApplyImeMode(combo, imDisable);
     }
     Place<QCheckBox>(form, {"chkNpc", "gbox3", 146, 43, 81, 17})->setText(QStringLiteral("NPCキャラ"));
 
-    for (const LabelSpec& spec : kLabels) {
-        auto* label = Place<QLabel>(form, spec.box);
-        label->setText(QString::fromUtf8(spec.caption));
+    for (const LabelDesc& desc : kLabels) {
+        auto* label = Place<QLabel>(form, desc.box);
+        label->setText(QString::fromUtf8(desc.caption));
         label->adjustSize();  // labels size themselves to their text
     }
 
-    for (const ButtonSpec& spec : kButtons) {
-        auto* button = Place<QPushButton>(form, spec.box);
-        button->setText(QString::fromUtf8(spec.caption));
-        button->setEnabled(spec.enabled);
-        if (spec.tag != 0)
-            SetTagOf(button, spec.tag);
+    for (const ButtonDesc& desc : kButtons) {
+        auto* button = Place<QPushButton>(form, desc.box);
+        button->setText(QString::fromUtf8(desc.caption));
+        button->setEnabled(desc.enabled);
+        if (desc.tag != 0)
+            SetTagOf(button, desc.tag);
     }
     for (int page = 0; page < 2; ++page) {
         for (int k = 0; k < 3; ++k) {
@@ -398,20 +398,20 @@ void Build(QMainWindow* form)
         }
     }
 
-    for (const EditSpec& spec : kEdits) {
-        auto* edit = Place<TplEdit>(form, spec.box);
+    for (const EditDesc& desc : kEdits) {
+        auto* edit = Place<TplEdit>(form, desc.box);
         edit->SetAlignment(taRightJustify);
         edit->SetNumOnly(true);
         edit->SetImeMode(imDisable);
-        edit->SetMaxLength(spec.maxLength);
-        edit->SetTag(spec.tag);
+        edit->SetMaxLength(desc.maxLength);
+        edit->SetTag(desc.tag);
         edit->setText(QStringLiteral("0"));
     }
 
-    for (const RadioSpec& spec : kRadios) {
-        auto* radio = Place<QRadioButton>(form, spec.box);
-        radio->setText(QString::fromUtf8(spec.caption));
-        SetTagOf(radio, spec.tag);
+    for (const RadioDesc& desc : kRadios) {
+        auto* radio = Place<QRadioButton>(form, desc.box);
+        radio->setText(QString::fromUtf8(desc.caption));
+        SetTagOf(radio, desc.tag);
     }
     form->findChild<QRadioButton*>(QStringLiteral("rdoChara2"))->setChecked(true);
 

@@ -85,7 +85,25 @@ TFrmMain::TFrmMain(Prompter& prompter, savedata::FileServices& files, QWidget* p
     FormCreate(this);
 }
 
-TFrmMain::~TFrmMain() = default;
+TFrmMain::~TFrmMain()
+{
+    // The controls outlive this part of the form while the base class deletes them; a focus change
+    // during that (an open grid editor reports when it loses the focus) must not reach a handler.
+    for (QObject* child : findChildren<QObject*>()) {
+        child->disconnect(this);
+        child->removeEventFilter(this);
+    }
+    for (TStrColGrid* grid : grids_) {
+        grid->OnGetEditText = nullptr;
+        grid->OnKeyPress = nullptr;
+        grid->OnSetEditText = nullptr;
+        grid->OnKeyDown = nullptr;
+    }
+    for (TCheckListBox* list : lists_) {
+        list->OnClick = nullptr;
+        list->OnClickCheck = nullptr;
+    }
+}
 
 void TFrmMain::CacheControls()
 {

@@ -299,3 +299,19 @@ TEST_F(OpenSaveTest, ExitClosesAtOnceWithoutAQuestion)
 }
 
 }  // namespace
+
+namespace {
+
+// Tearing the window down while a grid editor is open makes the editor report as it loses the
+// focus; the report must not reach a handler of the half-destroyed form (sanitizer builds see it).
+TEST_F(OpenSaveTest, DestroyingTheFormWithAnOpenGridEditorIsSafe)
+{
+    Open(SrmBuilder().Valid(1).WriteTo(dir, "teardown.srm"));
+    FocusCell(1, 1, 1);
+    Keys("12");
+    ASSERT_TRUE(Grid(1)->EditorMode());
+    form.reset();
+    SUCCEED();
+}
+
+}  // namespace
