@@ -457,12 +457,12 @@ TGridRect TStringGrid::Selection() const
 
 void TStringGrid::SetSelection(const TGridRect& rect)
 {
-    // The current cell goes to the bottom-right corner like any other move, through SelectCell;
-    // with range selection the anchor then takes the top-left corner.
-    if (!MoveCurrent(rect.Right, rect.Bottom, true))
+    // The current cell goes to the top-left corner like any other move, through SelectCell;
+    // with range selection the anchor then takes the bottom-right corner.
+    if (!MoveCurrent(rect.Left, rect.Top, true))
         return;
     if (options_.contains(goRangeSelect))
-        anchor_ = {std::clamp(rect.Left, fixedCols_, colCount_ - 1), std::clamp(rect.Top, fixedRows_, rowCount_ - 1)};
+        anchor_ = {std::clamp(rect.Right, fixedCols_, colCount_ - 1), std::clamp(rect.Bottom, fixedRows_, rowCount_ - 1)};
     Invalidate();
 }
 

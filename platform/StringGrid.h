@@ -68,8 +68,8 @@ public:
     // Returns whether the current cell is now (ACol, ARow).
     bool FocusCell(int ACol, int ARow, bool MoveAnchor = true);
     TGridRect Selection() const;
-    // Moves the current cell (through SelectCell) to the bottom-right corner; with goRangeSelect
-    // the selection then spans from the top-left corner to it.
+    // Moves the current cell (through SelectCell) to the top-left corner; with goRangeSelect
+    // the selection then spans from it to the bottom-right corner.
     void SetSelection(const TGridRect& rect);
 
     // First scrollable row and column shown.

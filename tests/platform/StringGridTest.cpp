@@ -251,8 +251,8 @@ TEST_F(GridFixture, RowSelectSelectsTheWholeRowAndLeftRightDoNotMove)
 TEST_F(GridFixture, SetSelectionMovesThroughSelectCell)
 {
     grid->SetSelection({1, 2, 3, 4});
-    EXPECT_EQ(grid->asked, (std::vector<TGridCoord>{{3, 4}}));
-    EXPECT_EQ(Current(), (TGridCoord{3, 4}));
+    EXPECT_EQ(grid->asked, (std::vector<TGridCoord>{{1, 2}}));
+    EXPECT_EQ(Current(), (TGridCoord{1, 2}));
     EXPECT_EQ(grid->Selection(), (TGridRect{1, 2, 3, 4}));
     grid->refuse = [](int, int) { return true; };
     grid->SetSelection({1, 1, 2, 2});
