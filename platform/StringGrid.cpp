@@ -691,8 +691,11 @@ void TStringGrid::FocusChanged(QWidget* now)
     if (inside == entered_)
         return;
     if (!inside) {
-        // Focus that goes nowhere because the window was deactivated or a popup opened comes back
-        // to the same control: the original does not count that as leaving.
+        // Focus that goes to another window (a message box, a popup) or nowhere because the window
+        // was deactivated comes back to the same control: the original does not count that as
+        // leaving, since the control stays the active one of its form.
+        if (now && now->window() != window())
+            return;
         if (!now && (!window()->isActiveWindow() || QApplication::activePopupWidget()))
             return;
         entered_ = false;

@@ -511,6 +511,25 @@ TEST_F(GridFixture, FocusLeavingTheGridReportsOnceAndClosesTheEditor)
     EXPECT_TRUE(grid->hasFocus());
 }
 
+TEST_F(GridFixture, AnotherWindowTakingTheFocusIsNotLeavingTheGrid)
+{
+    Editable();
+    Type(QStringLiteral("6"));
+    QLineEdit dialog;
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.setFocus();
+    ASSERT_TRUE(dialog.hasFocus());
+    EXPECT_TRUE(grid->EditorMode());
+    EXPECT_EQ(reports.size(), 1u);
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_TRUE(grid->InplaceEditor()->hasFocus());
+    other->setFocus();
+    EXPECT_EQ(reports, (std::vector<Report>{{1, 1, QStringLiteral("6")}, {1, 1, QStringLiteral("6")}}));
+}
+
 TEST_F(GridFixture, ClearingTheFocusCommitsTheEdit)
 {
     Editable();
