@@ -26,7 +26,7 @@ namespace {
 constexpr std::size_t kFileSize = 8192 + 64;  // a trailer longer than usual must survive a save
 constexpr std::size_t kLevelOffset = 85;      // lead character's level byte inside a slot
 
-std::string Run(const std::string& command) {
+std::string Capture(const std::string& command) {
     std::string out;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         std::array<char, 256> buf{};
@@ -65,7 +65,7 @@ std::vector<std::uint8_t> MakeSave() {
 std::string WaitForWindow(const std::string& name, std::chrono::seconds limit = 20s) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {
-        std::string id = Run("xdotool search --onlyvisible --name " + Quote(name) + " 2>/dev/null | head -n 1");
+        std::string id = Capture("xdotool search --onlyvisible --name " + Quote(name) + " 2>/dev/null | head -n 1");
         if (!id.empty()) return id;
         std::this_thread::sleep_for(200ms);
     }
@@ -76,7 +76,7 @@ struct Geometry { int x = 0, y = 0, w = 0, h = 0; };
 
 Geometry WindowGeometry(const std::string& id) {
     Geometry g;
-    const std::string out = Run("xdotool getwindowgeometry --shell " + id);
+    const std::string out = Capture("xdotool getwindowgeometry --shell " + id);
     std::sscanf(out.c_str(), "WINDOW=%*d\nX=%d\nY=%d\nWIDTH=%d\nHEIGHT=%d", &g.x, &g.y, &g.w, &g.h);
     return g;
 }
@@ -171,7 +171,9 @@ TEST_F(EditorWindow, OpensEditsAndSavesOnlyTheCurrentSlotSealed) {
     // Outside slot 1's checksummed data nothing moved: lead-in, the other slots, slot 1's tail, trailer.
     for (std::size_t i = 0; i < saved.size(); ++i) {
         const bool inSlot1 = i >= slot1 && i <= slot1 + savedata::kChecksumOffset;
-        if (!inSlot1) ASSERT_EQ(saved[i], original_[i]) << "byte " << i << " changed";
+        if (!inSlot1) {
+            ASSERT_EQ(saved[i], original_[i]) << "byte " << i << " changed";
+        }
     }
 
     Key("ctrl+Tab");
@@ -187,7 +189,7 @@ TEST_F(EditorWindow, ASecondStartEndsAtOnceWithoutAWindow) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_LT(took, 10s) << "the second copy did not end by itself";
-    const std::string windows = Run("xdotool search --onlyvisible --name ソルメリカ | wc -l");
+    const std::string windows = Capture("xdotool search --onlyvisible --name ソルメリカ | wc -l");
     EXPECT_EQ(windows, "1");
 }
 
