@@ -496,20 +496,21 @@ bool TStringGrid::MoveCurrent(int ACol, int ARow, bool moveAnchor)
     row_ = ARow;
     if (moveAnchor || !options_.contains(goRangeSelect))
         anchor_ = {ACol, ARow};
-    ScrollInView(ACol, ARow);
     if (changes && editorMode_) {
-        // The editor leaves its cell: one more report for the cell it was on.
+        // The editor leaves its cell: one more report for the cell it was on, then it closes or,
+        // with goAlwaysShowEditor on an editable cell, follows to the new one.
         if (options_.contains(goAlwaysShowEditor) && CanEditModify()) {
             ReportEditor();
             if (editorMode_)
                 FillEditor();
-            PlaceEditor();
         } else {
             HideEditor();
         }
-    } else if (!editorMode_ && options_.contains(goAlwaysShowEditor)) {
-        ShowEditor();
     }
+    ScrollInView(ACol, ARow);
+    PlaceEditor();
+    if (!editorMode_ && options_.contains(goAlwaysShowEditor))
+        ShowEditor();
     Invalidate();
     return true;
 }
@@ -567,8 +568,8 @@ void TStringGrid::ShowEditor()
         connect(editor_, &QLineEdit::textEdited, this, [this] { ReportEditor(); });
     }
     editorMode_ = true;
-    ScrollInView(col_, row_);
     FillEditor();
+    ScrollInView(col_, row_);
     PlaceEditor();
     if (IsActiveControl())
         editor_->setFocus(Qt::OtherFocusReason);
