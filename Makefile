@@ -43,7 +43,9 @@ bench: deps
 fuzz: deps
 	@CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_FUZZERS=ON -DBUILD_TESTS=OFF >/dev/null
 	@cmake --build $(BUILD)-fuzz -j $(JOBS)
-	@for f in $(BUILD)-fuzz/bin/fuzz_*; do [ -x "$$f" ] && "$$f" -max_total_time=$(FUZZ_SECONDS) fuzz/corpus/$$(basename $$f); done; true
+	@# New inputs go to a scratch folder first, so the committed seed corpus stays as it is.
+	@for f in $(BUILD)-fuzz/bin/fuzz_*; do [ -x "$$f" ] || continue; n=$$(basename $$f); \
+	  mkdir -p $(BUILD)-fuzz/corpus/$$n; "$$f" -max_total_time=$(FUZZ_SECONDS) $(BUILD)-fuzz/corpus/$$n fuzz/corpus/$$n || exit 1; done
 
 package: build
 	@cd $(BUILD) && cpack -G TGZ
