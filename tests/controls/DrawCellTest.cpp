@@ -407,6 +407,58 @@ TEST(CellBackground, HighlightOfSelectedCellsByFocusAndFocusDraw)
     }
 }
 
+TEST(CellBackground, FontColourOfHighlightedCells)
+{
+    struct Case { const char* what; bool focusFontEnabled; bool paramFontEnabled; int col; TColor expected; };
+    const Case cases[] = {
+        {"focus font colour first", true, true, 2, clRed},
+        {"else the parameter's", false, true, 2, clGreen},
+        {"else the font's own", false, false, 2, clWindowText},
+        {"not highlighted: the parameter's", true, true, 3, clGreen},
+    };
+    for (const Case& c : cases) {
+        auto grid = MakeGrid(4, 3, 1, 1);
+        grid->SetFocusCellFontColor(clRed);
+        grid->SetFocusCellFontColorEnabled(c.focusFontEnabled);
+        for (int col : {2, 3}) {
+            TSCGCellParam* p = AddCellParam(*grid, col, 1);
+            p->SetFontColor(clGreen);
+            p->SetFontColorEnabled(c.paramFontEnabled);
+        }
+        grid->SetSelection(TGridRect{1, 1, 2, 1});   // unfocused, FocusDraw: (1,1) and (2,1) highlighted
+        TColor seen = -1;
+        grid->OnDrawTextOneLine = [&](QObject*, TStrColGrid* g, TRect, int col, int row, int, TGridDrawState,
+                                      QString&, TAlignment&, TTextLayout&, bool&) {
+            if (col == c.col && row == 1)
+                seen = g->Canvas().Font().Color();
+        };
+        grid->RenderToImage();
+        EXPECT_EQ(seen, c.expected) << c.what;
+    }
+}
+
+TEST(FocusFrame, RowSelectFramesTheCurrentRowInPieces)
+{
+    auto grid = MakeGrid(4, 3, 1, 1);
+    grid->SetColor(clWhite);
+    grid->SetFocusCellColor(clWhite);
+    grid->SetFocusDraw(false);
+    grid->SetOptions(grid->Options() + goRowSelect);
+    ASSERT_TRUE(GiveFocus(*grid));
+    const QImage image = grid->RenderToImage();
+    const QRgb black = qRgb(0, 0, 0);
+    struct Case { int col; bool left, right; };
+    const Case cases[] = {{1, true, false}, {2, false, false}, {3, false, true}};
+    for (const Case& c : cases) {
+        const TRect r = grid->CellRect(c.col, 1);
+        EXPECT_EQ(At(image, r.Left + 2, r.Top), black) << c.col;
+        EXPECT_EQ(At(image, r.Left + 2, r.Bottom - 1), black) << c.col;
+        EXPECT_EQ(At(image, r.Left, r.Top + 2) == black, c.left) << c.col;
+        EXPECT_EQ(At(image, r.Right - 1, r.Top + 2) == black, c.right) << c.col;
+        EXPECT_EQ(CountInk(image, grid->CellRect(c.col, 2), qRgb(255, 255, 255)), 0) << c.col;
+    }
+}
+
 // --------------------------------------------------------------------------- drawing events
 
 TEST(DrawingEvents, OrderForCellsWithAndWithoutAParameter)
