@@ -1,6 +1,7 @@
 #include "controls/StrCGrid.h"
 
 #include <cstdlib>
+#include <iterator>
 
 #include <QColor>
 
@@ -548,25 +549,26 @@ void TStrColGrid::RestoreSnapshot()
 
 QString TStrColGrid::ShownText(const TSCGCellParam& AParam, int ACol, int ARow) const
 {
-    const QString cell = Cells(ACol, ARow);
-    const QString& caption = AParam.Caption();
-    const QString br(QChar(13));
-    switch (AParam.CaptionType()) {
-    case ctCaption:
-        return caption.isEmpty() ? cell : caption;
-    case ctCellText:
-        return cell.isEmpty() ? caption : cell;
-    case ctHeader:
-        return caption + cell;
-    case ctFooter:
-        return cell + caption;
-    case ctTop:
-        // With no cell text a second break keeps the caption on the upper of two lines.
-        return cell.isEmpty() ? caption + br + br : caption + br + cell;
-    case ctBottom:
-        return cell + br + caption;
-    }
-    return cell;
+    // How Caption and the cell text make the shown text, one row per TSCGCellCaptionType in order.
+    using Compose = QString (*)(const QString& caption, const QString& cell);
+    static constexpr Compose kCompose[] = {
+        // ctCaption
+        [](const QString& caption, const QString& cell) { return caption.isEmpty() ? cell : caption; },
+        // ctCellText
+        [](const QString& caption, const QString& cell) { return cell.isEmpty() ? caption : cell; },
+        // ctHeader
+        [](const QString& caption, const QString& cell) { return caption + cell; },
+        // ctFooter
+        [](const QString& caption, const QString& cell) { return cell + caption; },
+        // ctTop: with no cell text a second break keeps the caption on the upper of two lines
+        [](const QString& caption, const QString& cell) {
+            return cell.isEmpty() ? caption + QChar(13) + QChar(13) : caption + QChar(13) + cell;
+        },
+        // ctBottom
+        [](const QString& caption, const QString& cell) { return cell + QChar(13) + caption; },
+    };
+    static_assert(std::size(kCompose) == ctBottom + 1);
+    return kCompose[AParam.CaptionType()](AParam.Caption(), Cells(ACol, ARow));
 }
 
 void TStrColGrid::SplitLines(const QString& AText)
