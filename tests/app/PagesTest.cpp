@@ -65,6 +65,10 @@ TEST_F(PagesTest, SkillSwitchStoresTheMasteryTypedBeforeIt)
     ClickEntry(skills, 0);
     EXPECT_EQ(Box(1)->text(), "55");
     EXPECT_EQ(ImageByte(kMasteryTable + 4), 150);
+    skills->setFocus();
+    Key(Qt::Key_Down);  // the keyboard selects as the mouse does
+    EXPECT_EQ(form->SkillIndex(), 1);
+    EXPECT_EQ(Box(1)->text(), "40");
 
     ClickEntry(skills, 20);  // the 奥義 entries have no mastery
     EXPECT_FALSE(Box(1)->isEnabled());

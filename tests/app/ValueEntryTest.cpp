@@ -47,11 +47,12 @@ TEST_F(ValueEntryTest, FinishedGridEditsAreClampedAndFilteredRowByRow)
         {"companion STR", 2, 1, 7, "70000", "65535"},
         {"companion equipment above 319", 2, 1, 19, "999", "319"},
         {"inventory count above 15", 3, 2, 4, "20", "15"},
+        {"the name column takes no edit", 3, 3, 2, "5", "（なし）"},
     };
     for (const TypedCase& c : cases) {
         SCOPED_TRACE(c.name);
         TypeIntoCell(c.grid, c.col, c.row, QString::fromLatin1(c.keys));
-        EXPECT_EQ(Cell(c.grid, c.col, c.row), QString::fromLatin1(c.shown));
+        EXPECT_EQ(Cell(c.grid, c.col, c.row), QString::fromUtf8(c.shown));
         EXPECT_EQ(form->EditSentinelText(), QStringLiteral("solmerica"));
     }
 }
