@@ -70,6 +70,8 @@ TStringGrid::TStringGrid(QWidget* parent) : QAbstractScrollArea(parent)
     verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
     horizontalScrollBar()->setSingleStep(1);
     verticalScrollBar()->setSingleStep(1);
+    horizontalScrollBar()->setTracking(false);
+    verticalScrollBar()->setTracking(false);
     colWidths_.assign(static_cast<size_t>(colCount_), defaultColWidth_);
     rowHeights_.assign(static_cast<size_t>(rowCount_), defaultRowHeight_);
     font_.OnChange = [this] { Invalidate(); };
@@ -533,6 +535,9 @@ void TStringGrid::SetBaseOptions(TGridOptions value)
     }
     if (!options_.contains(goRangeSelect))
         anchor_ = {col_, row_};
+    // Without goThumbTracking the grid follows a dragged scroll box only when it is let go.
+    horizontalScrollBar()->setTracking(options_.contains(goThumbTracking));
+    verticalScrollBar()->setTracking(options_.contains(goThumbTracking));
     if (vertLine != LineWidth(Cols) || horzLine != LineWidth(Rows)) {
         UpdateScrollBars();
         PlaceEditor();
