@@ -1,10 +1,10 @@
 #include "app/FrmMain.h"
-#include "app/Utf8.h"
 
 #include "app/CheckListBox.h"
 #include "app/FormFont.h"
 #include "app/FormLayout.h"
 #include "app/Prompter.h"
+#include "app/Utf8.h"
 #include "controls/StrCGrid.h"
 #include "controls/plEdit.h"
 #include "platform/Component.h"
@@ -60,12 +60,11 @@ const QString kFormCaption = QStringLiteral("SFC版 ソルメリカ セーブ変
 const QString kNotSupported = QStringLiteral("このセーブデータは対応していません。");
 const QString kRefusalCaption = QStringLiteral("Error");
 const QString kSaveCaption = QStringLiteral("保存確認");
-const QString kSentinelReset = QStringLiteral("solmerica");
 
 }  // namespace
 
 TFrmMain::TFrmMain(Prompter& prompter, savedata::FileServices& files, QWidget* parent)
-    : QMainWindow(parent), prompter_(prompter), Save(files), EditSentinel(kSentinelReset)
+    : QMainWindow(parent), prompter_(prompter), Save(files), EditSentinel(EditSentinelReset())
 {
     setObjectName(QStringLiteral("FrmMain"));
     setWindowTitle(kFormCaption);

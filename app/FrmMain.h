@@ -82,6 +82,10 @@ public:
     int SkillIndex() const override { return FSkillIndex; }
     int ShownCharacter() const override { return FShownCharacter; }
 
+    // The value of EditSentinel at start and after every finished edit: it holds letters, which the
+    // key filter never lets into a grid, and it is longer than any editor length.
+    static QString EditSentinelReset() { return QStringLiteral("solmerica"); }
+
     const savedata::SaveFile& SaveData() const { return Save; }
     const QString& EditSentinelText() const { return EditSentinel; }
     bool FileLoaded() const { return !Save.SaveFileName.empty(); }
@@ -112,8 +116,7 @@ private:
     int FCompanionNo = 2;
     int FSkillIndex = 0;
     int FShownCharacter = 0;
-    // The text of the last edit report that did not finish an edit, shared by the three grids. The
-    // reset value holds letters (never typed into a grid) and is longer than any editor length.
+    // The text of the last edit report that did not finish an edit, shared by the three grids.
     QString EditSentinel;
     bool centred_ = false;
 

@@ -17,8 +17,6 @@
 
 namespace {
 
-const QString kSentinelReset = QStringLiteral("solmerica");
-
 constexpr char16_t kBackspace = 8;
 constexpr char16_t kEnter = 13;
 
@@ -72,7 +70,7 @@ void TFrmMain::sGridSetEditText(QObject* Sender, int ACol, int ARow, const QStri
         }
     }
     grid->SetCells(ACol, ARow, QString::number(value));
-    EditSentinel = kSentinelReset;
+    EditSentinel = EditSentinelReset();
 }
 
 void TFrmMain::txtChange(QObject* Sender)
