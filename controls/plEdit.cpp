@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -63,6 +64,18 @@ bool IsTypedText(const QKeyEvent& e)
         if (!c.isPrint())
             return false;
     return true;
+}
+
+// The paste entry of a line edit's standard menu. Qt 6.4 names none of its entries, so the entry
+// is known by its caption, translated as the line edit translates it (the shortcut follows a tab).
+QAction* PasteActionOf(const QMenu& menu)
+{
+    const QString caption = QCoreApplication::translate("QLineEdit", "&Paste");
+    for (QAction* a : menu.actions()) {
+        if (a->objectName() == QLatin1String("edit-paste") || a->text().section(QLatin1Char('\t'), 0, 0) == caption)
+            return a;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -207,8 +220,8 @@ void TplEdit::contextMenuEvent(QContextMenuEvent* event)
 {
     // The standard menu pastes past the rules above; route its paste through them.
     QMenu* menu = createStandardContextMenu();
-    if (QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
-        paste->disconnect();
+    if (QAction* paste = PasteActionOf(*menu)) {
+        QObject::disconnect(paste, &QAction::triggered, nullptr, nullptr);
         connect(paste, &QAction::triggered, this, [this] { PasteFrom(false); });
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);

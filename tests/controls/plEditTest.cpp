@@ -3,6 +3,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QMenu>
 #include <QImage>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -103,6 +106,25 @@ TEST(plEdit, PasteKeepsTheDigitsThatFit)
     QApplication::clipboard()->setText(QStringLiteral("a1b2c3d4"));
     QTest::keySequence(&box, QKeySequence::Paste);
     EXPECT_EQ(box.text(), QStringLiteral("7123"));
+
+    // The context menu's paste goes through the same rules.
+    box.setText(QStringLiteral("5"));
+    box.setCursorPosition(1);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(2, 2), box.mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(&box, &menuEvent);
+    QMenu* menu = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible())
+            menu = m;
+    ASSERT_NE(menu, nullptr);
+    QAction* paste = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text().startsWith(QCoreApplication::translate("QLineEdit", "&Paste")))
+            paste = a;
+    ASSERT_NE(paste, nullptr);
+    paste->trigger();
+    EXPECT_EQ(box.text(), QStringLiteral("5123"));
+    menu->close();
 }
 
 TEST(plEdit, ChangedSettingRebuildsAndKeepsTheText)
