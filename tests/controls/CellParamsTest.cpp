@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "QStringPrint.h"
+
 #include "controls/StrCGrid.h"
 
 namespace {

@@ -9,6 +9,8 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include "QStringPrint.h"
+
 #include "GridTestUtil.h"
 #include "controls/StrCGrid.h"
 

@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include "QStringPrint.h"
+
 #include "GridTestUtil.h"
 #include "controls/StrCGrid.h"
 

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include "QStringPrint.h"
+
 #include "GridTestUtil.h"
 #include "controls/StrCGrid.h"
 

@@ -10,6 +10,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "QStringPrint.h"
+
 #include "controls/plEdit.h"
 
 namespace {
