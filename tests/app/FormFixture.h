@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QtPrint.h"
 #include "SrmBuilder.h"
 #include "app/CheckListBox.h"
 #include "app/FrmMain.h"
