@@ -1,15 +1,14 @@
 #pragma once
-// The in-place editor of a string grid: a frameless line edit on the grid's viewport that
-// lets the grid see every key first and reports the user's changes to it.
+// The in-place editor of a string grid: a frameless edit box on the grid's viewport that lets the
+// grid see every key first and reports the user's changes to it.
 
+#include "platform/CustomEdit.h"
 #include "platform/Graphics.h"
 #include "platform/Types.h"
 
-#include <QLineEdit>
-
 class TStringGrid;
 
-class TInplaceEdit : public QLineEdit {
+class TInplaceEdit : public TCustomEdit {
     Q_OBJECT
 public:
     explicit TInplaceEdit(TStringGrid* grid);
@@ -25,39 +24,28 @@ public:
     TImeMode ImeMode() const { return imeMode_; }
     void SetImeMode(TImeMode mode);
 
-    // Queued: takes effect once the current event is done, so after the grid has filled the
-    // editor. From then on typed or pasted text may not make the text longer than n characters;
-    // text already longer is never cut. n <= 0 removes the limit.
-    void SetTextLimit(int n);
+    // Posted, like the edit control's text-limit message it stands for, so that it lands after the
+    // grid has filled the editor. From then on typed or pasted text may not make the text longer
+    // than n characters; text already longer is never cut. n <= 0 removes the limit.
+    void SetTextLimit(int n) { PostMaxLength(n); }
     // The limit in force, -1 for none.
-    int TextLimit() const { return limit_; }
-
-    // Inserts text at the cursor (replacing the selection) as a user's change: cut to the
-    // limit, and reported by the grid like typing.
-    void InsertAsUser(const QString& text);
+    int TextLimit() const { return MaxLength() > 0 ? MaxLength() : -1; }
 
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
-    void inputMethodEvent(QInputMethodEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     friend class TStringGrid;
-    // How many characters of an insertion of length wanted fit under the limit; -1 when the
-    // insertion must be refused as a whole.
-    int Room(int wanted) const;
-    // The key's default handling by the line edit, under the text limit.
-    void EditKey(QKeyEvent* event);
+    // The key's handling by the edit box itself, under the text limit.
+    void EditKey(QKeyEvent* event) { TCustomEdit::keyPressEvent(event); }
     // A character the grid let through, applied as if typed: Backspace deletes, others insert.
     void TypeChar(QChar ch);
-    void SetLimitNow(int n) { limit_ = n > 0 ? n : -1; }
+    void SetLimitNow(int n) { SetMaxLength(n); }
     void FontChanged();
 
     TStringGrid* grid_;
     TFont font_;
     TImeMode imeMode_ = imDontCare;
-    int limit_ = -1;
 };

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -761,6 +763,45 @@ TEST_F(GridFixture, PastedTextIsCutToTheLimit)
     Key(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(EditorText(), QStringLiteral("1234"));
     EXPECT_EQ(reports, (std::vector<Report>{{1, 1, QStringLiteral("1234")}}));
+}
+
+// The context menu's paste is the user's paste like Ctrl+V: it takes what fits under the limit.
+// Qt 6.4 gives the standard menu's entries no object names, so the entry is found here as a
+// user finds it, by its caption and the paste shortcut shown beside it.
+TEST_F(GridFixture, ContextMenuPasteIsCutToTheLimit)
+{
+    Editable();
+    grid->OnGetEditText = [this](QObject*, int, int, QString& v) {
+        v = QStringLiteral("1");
+        grid->InplaceEditor()->SetTextLimit(4);
+    };
+    Key(Qt::Key_F2);
+    QCoreApplication::processEvents();
+    TInplaceEdit* editor = grid->InplaceEditor();
+    editor->end(false);
+    QGuiApplication::clipboard()->setText(QStringLiteral("23456\n789"));
+    if (QGuiApplication::clipboard()->text() != QStringLiteral("23456\n789"))
+        GTEST_SKIP() << "no clipboard on this platform";
+
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(2, 2), editor->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(editor, &menuEvent);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    const QString caption = QCoreApplication::translate("QLineEdit", "&Paste");
+    const QString shortcut = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    QAction* paste = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text().section(QLatin1Char('\t'), 0, 0) == caption || a->text().section(QLatin1Char('\t'), 1) == shortcut)
+            paste = a;
+    ASSERT_NE(paste, nullptr);
+    paste->trigger();
+    menu->close();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(EditorText(), QStringLiteral("1234"));
+    EXPECT_EQ(reports, (std::vector<Report>{{1, 1, QStringLiteral("1234")}}));
+    // The menu is a popup window: it did not take the edit away from the grid.
+    EXPECT_TRUE(grid->EditorMode());
 }
 
 TEST_F(GridFixture, EveryFillStartsWithoutALimit)
