@@ -1,15 +1,15 @@
 #pragma once
 // TplEdit: the single-line edit box of every number box, with a text alignment and a digits-only mode.
 
-#include <QLineEdit>
 #include <QtGlobal>
 
 #include "platform/Component.h"
+#include "platform/CustomEdit.h"
 #include "platform/Types.h"
 
-class QMenu;
-
-class TplEdit : public QLineEdit, public TComponent
+// The limit (MaxLength, refusing growth without cutting) and the routes by which the user's text
+// comes in are the platform edit box's; this adds the alignment and the digits-only rule.
+class TplEdit : public TCustomEdit, public TComponent
 {
     Q_OBJECT
 
@@ -27,11 +27,6 @@ public:
     bool NumOnly() const { return FNumOnly; }
     void SetNumOnly(bool Value);
 
-    // 0 means no limit. The limit refuses typed and pasted text beyond it but never cuts the text
-    // already in the box (QLineEdit::setMaxLength would cut, so it is not used).
-    int MaxLength() const { return FMaxLength; }
-    void SetMaxLength(int Value);
-
     // Applied to the window at once and again every time the box receives the focus.
     TImeMode ImeMode() const { return FImeMode; }
     void SetImeMode(TImeMode Value);
@@ -45,22 +40,17 @@ protected:
     // alignment and, with NumOnly, the digits-only style. No bit is cleared.
     virtual quint32 CreateParams(quint32 Style) const;
 
-    void keyPressEvent(QKeyEvent* event) override;
-    void inputMethodEvent(QInputMethodEvent* event) override;
+    // With the digits-only style, only digits get in, typed, composed or pasted.
+    QString FilterTyped(const QString& Text) const override;
+    QString FilterPasted(const QString& Text) const override;
     void focusInEvent(QFocusEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void CreateWnd();
     void RecreateWnd();
-    bool AcceptsTyped(const QString& Text) const;
-    void InsertFiltered(const QString& Text);
-    void PasteFrom(bool FromSelection);
 
     TAlignment FAlignment = taRightJustify;
     bool FNumOnly = true;
-    int FMaxLength = 0;
     TImeMode FImeMode = imDontCare;
     quint32 FWindowStyle = 0;
     int FRebuildCount = 0;

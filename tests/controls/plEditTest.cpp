@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QMenu>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -127,6 +128,38 @@ TEST(plEdit, PasteKeepsTheDigitsThatFit)
     paste->trigger();
     EXPECT_EQ(box.text(), QStringLiteral("5123"));
     menu->close();
+}
+
+// Text committed by an input method arrives as typed characters do: each one passes the
+// digits-only rule on its own, and what passes goes in up to the limit.
+TEST(plEdit, ComposedTextObeysNumOnlyAndTheLimit)
+{
+    struct Case {
+        const char* what;
+        bool numOnly;
+        int maxLength;
+        const char* initial;
+        const char* committed;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"non-digits dropped, digits kept", true, 0, "", "1a2", "12"},
+        {"full-width digits are not digits", true, 0, "5", "\uff11", "5"},
+        {"cut to the limit", true, 3, "1", "2345", "123"},
+        {"nothing fits: unchanged", true, 3, "98765", "1", "98765"},
+        {"letters without NumOnly", false, 4, "", "abcdef", "abcd"},
+    };
+    for (const Case& c : cases) {
+        TplEdit box;
+        box.SetNumOnly(c.numOnly);
+        box.SetMaxLength(c.maxLength);
+        box.setText(QString::fromUtf8(c.initial));
+        box.setCursorPosition(box.text().size());
+        QInputMethodEvent commit;
+        commit.setCommitString(QString::fromUtf8(c.committed));
+        QApplication::sendEvent(&box, &commit);
+        EXPECT_EQ(box.text(), QString::fromUtf8(c.expected)) << c.what;
+    }
 }
 
 TEST(plEdit, ChangedSettingRebuildsAndKeepsTheText)
