@@ -467,80 +467,97 @@ constexpr std::array<Field, Total> Expand(const std::array<FieldGroup, N>& group
     return fields;
 }
 
-constexpr auto kLeadSkillCount = static_cast<int>(SkillNames.size());
+template <std::size_t... N>
+constexpr auto Concat(const std::array<FieldGroup, N>&... parts) {
+    std::array<FieldGroup, (N + ...)> all{};
+    std::size_t k = 0;
+    ((std::copy(parts.begin(), parts.end(), all.begin() + static_cast<std::ptrdiff_t>(k)), k += N), ...);
+    return all;
+}
 
-// WalkCommonFields, in ascending order of offset.
-constexpr auto kCommonGroups = std::to_array<FieldGroup>({
-    {"TimeHours", 8, 1, 1, &kNumber, Box(kHoursBox)},
-    {"TimeMinutes", 9, 1, 1, &kNumber, Box(kMinutesBox)},
-    {"EncounterValue", 12, 3, 1, &kNumber, Box(kEncounterBox)},
-    {"lead MaxHp", 73, 2, 1, &kNumber, Cell(kLeadGrid, 3)},
-    {"lead CurrentHp", 77, 2, 1, &kNumber, Cell(kLeadGrid, 2)},
-    {"lead MaxTp", 79, 2, 1, &kNumber, Cell(kLeadGrid, 5)},
-    {"lead CurrentTp", 83, 2, 1, &kNumber, Cell(kLeadGrid, 4)},
-    {"lead Level", 85, 1, 1, &kNumber, Cell(kLeadGrid, 1)},
-    {"lead Strength", 86, 2, 1, &kNumber, Cell(kLeadGrid, 7)},
-    {"lead Constitution", 88, 1, 1, &kNumber, Cell(kLeadGrid, 8)},
-    {"lead Agility", 89, 1, 1, &kNumber, Cell(kLeadGrid, 9)},
-    {"lead Luck", 90, 1, 1, &kNumber, Cell(kLeadGrid, 10)},
-    {"lead BaseEvasion", 91, 1, 1, &kNumber, Cell(kLeadGrid, 12)},
-    {"lead BaseHit", 92, 1, 1, &kNumber, Cell(kLeadGrid, 11)},
-    {"lead Equipment", 93, 2, 7, &kEquipment, Cell(kLeadGrid, 13, kLeadSoubiLabel)},
-    {"lead Experience", 107, 3, 1, &kKeptAboveShown<kExperienceShownMax>, Cell(kLeadGrid, 6)},
-    {"LeadSkillFlags", 353, 1, kLeadSkillCount, &kSkillFlag, Item(CheckList::clstOugi, 0)},
-    {"InventoryCodes", kInventoryCodesOffset, 1, kInventoryEntries, &kInventoryEntry, Cell(kInventoryGrid, 1)},
-    {"Valuables", 1209, 3, 1, &kValuables, Item(CheckList::clstItem, 0)},
-    {"event byte 1376", 1376, 1, 1, &kMidgardEvent, Item(CheckList::clstEvnt, kMidgardItem)},
-    {"event byte 1379", 1379, 1, 1, &kDaosEvent, Events(kEvents1379)},
-    {"event byte 1383", 1383, 1, 1, &kEventBits, Events(kEvents1383)},
-    {"event byte 1385", 1385, 1, 1, &kEventBits, Events(kEvents1385)},
-    {"event byte 1386", 1386, 1, 1, &kEveOfBattle, Events(kEvents1386)},
-    {"event byte 1401", 1401, 1, 1, &kEventBits, Events(kEvents1401)},
-    {"PositionZ", kPositionZOffset, 2, 1, &kPositionZ, Box(kBoxZ)},
-    {"PositionX", kPositionXOffset, 1, 1, &kPositionXY, Box(kBoxX)},
-    {"PositionY", kPositionYOffset, 1, 1, &kPositionXY, Box(kBoxY)},
-    {"Money", 2303, 3, 1, &kNumber, Box(kMoneyBox)},
-    {"RangeStats", 2312, 1, 4, &kNumber, Cell(kLeadGrid, 20)},
-    {"FoodWords", 2343, 2, 1, &kFood, Box(kFoodBox)},
-    {"WorldStateByte", 2354, 1, 1, &kWorldState, Item(CheckList::clstEvnt, kPastItem)},
-    {"HardModeByte", 2358, 1, 1, &kEventBits, Events(kHardModeBits)},
-    {"StarBits", 2360, 2, 1, &kStarBits, Cell(kLeadGrid, 24)},
-    {"TitleIndex", 2362, 1, 1, &kTitle, ComboBox(Combo::cmbTitle)},
-});
-constexpr auto kCommonFields = Expand<FieldCount(kCommonGroups)>(kCommonGroups);
-static_assert(kCommonFields.size() == 399);
-
-// WalkCompanionFields, at record offsets in the record of position CompanionNo. The SpellKindByte
-// step must follow the CharacterByte step: it rewrites bit 7 of the byte that step has just written.
-constexpr auto kCompanionGroups = std::to_array<FieldGroup>({
-    {"CharacterByte", 0, 1, 1, &kCharacterByte, ComboBox(Combo::cmbChara)},
-    {"SpellKindByte", 1, 1, 1, &kSpellKindByte, NoControl()},
-    {"MaxHp", 2, 2, 1, &kNumber, Cell(kCompanionGrid, 3)},
-    {"CurrentHp", 6, 2, 1, &kNumber, Cell(kCompanionGrid, 2)},
-    {"MaxTp", 8, 2, 1, &kNumber, Cell(kCompanionGrid, 5)},
-    {"CurrentTp", 12, 2, 1, &kNumber, Cell(kCompanionGrid, 4)},
-    {"Level", 14, 1, 1, &kNumber, Cell(kCompanionGrid, 1)},
-    {"Strength", 15, 2, 1, &kNumber, Cell(kCompanionGrid, 7)},
-    {"Constitution", 17, 1, 1, &kNumber, Cell(kCompanionGrid, 8)},
-    {"Agility", 18, 1, 1, &kNumber, Cell(kCompanionGrid, 9)},
-    {"Luck", 19, 1, 1, &kNumber, Cell(kCompanionGrid, 10)},
-    {"BaseEvasion", 20, 1, 1, &kNumber, Cell(kCompanionGrid, 12)},
-    {"BaseHit", 21, 1, 1, &kNumber, Cell(kCompanionGrid, 11)},
-    {"Equipment", 22, 2, 7, &kEquipment, Cell(kCompanionGrid, 13, kCompanionSoubiLabel)},
-    {"Experience", 36, 3, 1, &kKeptAboveShown<kExperienceShownMax>, Cell(kCompanionGrid, 6)},
-});
-constexpr auto kCompanionFields = Expand<FieldCount(kCompanionGroups)>(kCompanionGroups);
-static_assert(kCompanionFields.size() == 21);
+template <std::size_t N>
+constexpr bool AscendingOffsets(const std::array<Field, N>& fields) {
+    for (std::size_t k = 1; k < N; ++k) {
+        if (fields[k].offset <= fields[k - 1].offset) return false;
+    }
+    return true;
+}
 
 constexpr int kFirstCompanion = 2, kLastCompanion = 5;
 constexpr int kPartyRecordsOffset = 71, kPartyRecordSize = 47;
 constexpr int kSpellFlagsOffset = 390;
 
-constexpr int RecordOffset(int companionNo) {
-    return kPartyRecordsOffset + kPartyRecordSize * (companionNo - 1);
-}
+// Record p of the five PartyRecords: 1 is the lead character, 2..5 the companion positions.
+constexpr int RecordOffset(int position) { return kPartyRecordsOffset + kPartyRecordSize * (position - 1); }
 constexpr int SpellFlagsOffset(int companionNo) { return kSpellFlagsOffset + kSpellFlagBytes * (companionNo - 2); }
 constexpr bool IsCompanion(int companionNo) { return companionNo >= kFirstCompanion && companionNo <= kLastCompanion; }
+
+// The fields of a PartyRecord from record offset 2 on, in the order of the record. The lead's record
+// and every companion's share this layout and these grid rows; only the grid and the labels differ.
+constexpr auto PartyRecordStats(int record, int grid, int firstSoubiLabel) {
+    return std::to_array<FieldGroup>({
+        {"MaxHp", record + 2, 2, 1, &kNumber, Cell(grid, 3)},
+        {"CurrentHp", record + 6, 2, 1, &kNumber, Cell(grid, 2)},
+        {"MaxTp", record + 8, 2, 1, &kNumber, Cell(grid, 5)},
+        {"CurrentTp", record + 12, 2, 1, &kNumber, Cell(grid, 4)},
+        {"Level", record + 14, 1, 1, &kNumber, Cell(grid, 1)},
+        {"Strength", record + 15, 2, 1, &kNumber, Cell(grid, 7)},
+        {"Constitution", record + 17, 1, 1, &kNumber, Cell(grid, 8)},
+        {"Agility", record + 18, 1, 1, &kNumber, Cell(grid, 9)},
+        {"Luck", record + 19, 1, 1, &kNumber, Cell(grid, 10)},
+        {"BaseEvasion", record + 20, 1, 1, &kNumber, Cell(grid, 12)},
+        {"BaseHit", record + 21, 1, 1, &kNumber, Cell(grid, 11)},
+        {"Equipment", record + 22, 2, 7, &kEquipment, Cell(grid, 13, firstSoubiLabel)},
+        {"Experience", record + 36, 3, 1, &kKeptAboveShown<kExperienceShownMax>, Cell(grid, 6)},
+    });
+}
+
+constexpr auto kLeadSkillCount = static_cast<int>(SkillNames.size());
+
+// WalkCommonFields, in ascending order of offset.
+constexpr auto kCommonGroups = Concat(
+    std::to_array<FieldGroup>({
+        {"TimeHours", 8, 1, 1, &kNumber, Box(kHoursBox)},
+        {"TimeMinutes", 9, 1, 1, &kNumber, Box(kMinutesBox)},
+        {"EncounterValue", 12, 3, 1, &kNumber, Box(kEncounterBox)},
+    }),
+    PartyRecordStats(RecordOffset(1), kLeadGrid, kLeadSoubiLabel),  // the lead: 73 (0x49) .. 109 (0x6D)
+    std::to_array<FieldGroup>({
+        {"LeadSkillFlags", 353, 1, kLeadSkillCount, &kSkillFlag, Item(CheckList::clstOugi, 0)},
+        {"InventoryCodes", kInventoryCodesOffset, 1, kInventoryEntries, &kInventoryEntry, Cell(kInventoryGrid, 1)},
+        {"Valuables", 1209, 3, 1, &kValuables, Item(CheckList::clstItem, 0)},
+        {"event byte 1376", 1376, 1, 1, &kMidgardEvent, Item(CheckList::clstEvnt, kMidgardItem)},
+        {"event byte 1379", 1379, 1, 1, &kDaosEvent, Events(kEvents1379)},
+        {"event byte 1383", 1383, 1, 1, &kEventBits, Events(kEvents1383)},
+        {"event byte 1385", 1385, 1, 1, &kEventBits, Events(kEvents1385)},
+        {"event byte 1386", 1386, 1, 1, &kEveOfBattle, Events(kEvents1386)},
+        {"event byte 1401", 1401, 1, 1, &kEventBits, Events(kEvents1401)},
+        {"PositionZ", kPositionZOffset, 2, 1, &kPositionZ, Box(kBoxZ)},
+        {"PositionX", kPositionXOffset, 1, 1, &kPositionXY, Box(kBoxX)},
+        {"PositionY", kPositionYOffset, 1, 1, &kPositionXY, Box(kBoxY)},
+        {"Money", 2303, 3, 1, &kNumber, Box(kMoneyBox)},
+        {"RangeStats", 2312, 1, 4, &kNumber, Cell(kLeadGrid, 20)},
+        {"FoodWords", 2343, 2, 1, &kFood, Box(kFoodBox)},
+        {"WorldStateByte", 2354, 1, 1, &kWorldState, Item(CheckList::clstEvnt, kPastItem)},
+        {"HardModeByte", 2358, 1, 1, &kEventBits, Events(kHardModeBits)},
+        {"StarBits", 2360, 2, 1, &kStarBits, Cell(kLeadGrid, 24)},
+        {"TitleIndex", 2362, 1, 1, &kTitle, ComboBox(Combo::cmbTitle)},
+    }));
+constexpr auto kCommonFields = Expand<FieldCount(kCommonGroups)>(kCommonGroups);
+static_assert(kCommonFields.size() == 399);
+static_assert(AscendingOffsets(kCommonFields));
+
+// WalkCompanionFields, at record offsets in the record of position CompanionNo. The SpellKindByte
+// step must follow the CharacterByte step: it rewrites bit 7 of the byte that step has just written.
+constexpr auto kCompanionGroups = Concat(
+    std::to_array<FieldGroup>({
+        {"CharacterByte", 0, 1, 1, &kCharacterByte, ComboBox(Combo::cmbChara)},
+        {"SpellKindByte", 1, 1, 1, &kSpellKindByte, NoControl()},
+    }),
+    PartyRecordStats(0, kCompanionGrid, kCompanionSoubiLabel));
+constexpr auto kCompanionFields = Expand<FieldCount(kCompanionGroups)>(kCompanionGroups);
+static_assert(kCompanionFields.size() == 21);
+static_assert(AscendingOffsets(kCompanionFields));
 
 constexpr Field kSpellFlagsField{"SpellFlags", kSpellFlagsOffset, 1, &kSpellFlags, Item(CheckList::clstJutu, 0)};
 constexpr Field kMasteryField{"MasteryTable", kMasteryTableOffset, 1, &kKeptAboveShown<kMasteryShownMax>,
