@@ -109,13 +109,6 @@ void FullLoad(SaveFile& save, KeepingView& view) {
     TransferCompanionSpells(save, view, Direction::Load);
 }
 
-void FullStore(SaveFile& save, FieldView& view) {
-    WalkCommonFields(save, view, Direction::Store);
-    TransferSkillMastery(save, view, Direction::Store);
-    WalkCompanionFields(save, view, Direction::Store);
-    TransferCompanionSpells(save, view, Direction::Store);
-}
-
 // Every byte outside the current slot must be as it was.
 void CheckOtherSlots(const SaveFile& save, const std::array<std::uint8_t, kImageSize>& before) {
     for (std::size_t i = 0; i < kImageSize; ++i) {
@@ -143,15 +136,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (mode == 0) {
         KeepingView first(companion, skill);
         FullLoad(save, first);
-        FullStore(save, first);
+        StoreSequence(save, first);
         const auto once = save.SaveImage;
         KeepingView second(companion, skill);
         FullLoad(save, second);
-        FullStore(save, second);
+        StoreSequence(save, second);
         if (save.SaveImage != once) std::abort();  // the first round trip leaves a fixed point
     } else {
         ArbitraryView view(answers);
-        FullStore(save, view);
+        StoreSequence(save, view);
     }
     CheckOtherSlots(save, before);
 

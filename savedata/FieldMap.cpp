@@ -625,6 +625,13 @@ void TransferCompanionSpells(SaveFile& save, FieldView& view, Direction dir) {
     Transfer(save, view, dir, SpellFlagsOffset(companion), 1);
 }
 
+void StoreSequence(SaveFile& save, FieldView& view) {
+    WalkCommonFields(save, view, Direction::Store);
+    TransferSkillMastery(save, view, Direction::Store);
+    WalkCompanionFields(save, view, Direction::Store);
+    TransferCompanionSpells(save, view, Direction::Store);
+}
+
 bool IsMasterySkill(int skillIndex) {
     return std::find(kMasterySkills.begin(), kMasterySkills.end(), skillIndex) != kMasterySkills.end();
 }

@@ -14,6 +14,9 @@ void WalkCommonFields(SaveFile& save, FieldView& view, Direction dir);
 void WalkCompanionFields(SaveFile& save, FieldView& view, Direction dir);
 void TransferSkillMastery(SaveFile& save, FieldView& view, Direction dir);
 void TransferCompanionSpells(SaveFile& save, FieldView& view, Direction dir);
+// The store sequence that a save and a slot switch run: every value the window shows for the current
+// slot goes back into it (the common walk, the mastery byte, the companion's record and spell flags).
+void StoreSequence(SaveFile& save, FieldView& view);
 
 bool IsMasterySkill(int skillIndex);
 inline constexpr std::array<int, 12> kMasterySkills{0, 1, 4, 5, 6, 11, 12, 13, 14, 15, 16, 18};

@@ -626,6 +626,24 @@ TEST_F(FieldMapTest, MidgardEventSetsByte1376AndItsSideEffectBits) {
     }
 }
 
+// --- The store sequence ----------------------------------------------------------------------------------
+
+TEST_F(FieldMapTest, StoreSequenceTakesEveryPartOfTheWindow) {
+    view.companionNo = 3;
+    view.skillIndex = 4;
+    view.SetCell(kLead, 1, "42");      // the lead's level: common walk
+    view.SetBox(1, "77");              // mastery of skill 4
+    view.SetCell(kCompanion, 1, "9");  // the level of position 3: companion walk
+    view.chara = 1;
+    view.FillSpellList(1);
+    view.Check(CheckList::clstJutu, 5);  // a spell of position 3
+    StoreSequence(save, view);
+    EXPECT_EQ(At(85), 42);
+    EXPECT_EQ(At(550 + 4), 77);
+    EXPECT_EQ(At(Record(3) + 14), 9);
+    EXPECT_EQ(At(SpellFlags(3) + 5), 1);
+}
+
 // --- Offsets the map does not know ----------------------------------------------------------------------
 
 TEST_F(FieldMapTest, UnlistedOffsetsAndWidthsDoNothing) {

@@ -21,13 +21,6 @@ void FullLoad(SaveFile& save, FakeFieldView& view) {
     TransferCompanionSpells(save, view, Direction::Load);
 }
 
-void FullStore(SaveFile& save, FakeFieldView& view) {
-    WalkCommonFields(save, view, Direction::Store);
-    TransferSkillMastery(save, view, Direction::Store);
-    WalkCompanionFields(save, view, Direction::Store);
-    TransferCompanionSpells(save, view, Direction::Store);
-}
-
 std::uint32_t Word(const SlotBytes& s, int at) { return s[static_cast<std::size_t>(at)] | s[static_cast<std::size_t>(at) + 1] << 8; }
 
 // The oracle: every byte that a Load followed by a Store without an edit may change, and how. Every
@@ -143,7 +136,7 @@ TEST(RoundTripTest, LoadThenStoreChangesOnlyWhatTheRulesSay) {
         std::copy(expectedSlot.begin(), expectedSlot.end(), expected.begin() + image.slotBase);
 
         FullLoad(save, view);
-        FullStore(save, view);
+        StoreSequence(save, view);
         ASSERT_EQ(save.SaveImage, expected) << "slot base " << image.slotBase << ", companion " << image.companionNo
                                             << Differences(save.SaveImage, expected);
 
@@ -152,7 +145,7 @@ TEST(RoundTripTest, LoadThenStoreChangesOnlyWhatTheRulesSay) {
         again.companionNo = image.companionNo;
         again.skillIndex = image.skillIndex;
         FullLoad(save, again);
-        FullStore(save, again);
+        StoreSequence(save, again);
         ASSERT_EQ(save.SaveImage, expected) << "second round trip" << Differences(save.SaveImage, expected);
     }
 }
