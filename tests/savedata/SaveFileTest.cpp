@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -34,6 +35,17 @@ Bytes PatternFile(std::size_t size, unsigned seed = 1) {
 
 void PutSignature(Bytes& file, int slot) {
     std::copy(kSlotSignature.begin(), kSlotSignature.end(), file.begin() + static_cast<std::ptrdiff_t>(SlotAt(slot)));
+}
+
+// The input/output error that `call` raises, or nothing when it raises none.
+template <typename Call>
+std::optional<FileError> RaisedFileError(Call call) {
+    try {
+        call();
+    } catch (const FileError& e) {
+        return e;
+    }
+    return std::nullopt;
 }
 
 int OpenDescriptors() {
@@ -122,24 +134,18 @@ TEST_F(SaveFileTest, FailedReadKeepsTheImageOfTheFileReadBefore) {
     const auto before = save.SaveImage;
 
     WriteFile(PatternFile(7000, 8));  // ends inside slot 3
-    try {
-        save.ReadSaveImage();
-        FAIL() << "a short file was read";
-    } catch (const FileError& e) {
-        EXPECT_EQ(e.Step(), FileStep::Read);
-        EXPECT_STREQ(e.what(), "read: the file ends before its third save slot");
-    }
+    const auto shortRead = RaisedFileError([&] { save.ReadSaveImage(); });
+    ASSERT_TRUE(shortRead) << "a short file was read";
+    EXPECT_EQ(shortRead->Step(), FileStep::Read);
+    EXPECT_STREQ(shortRead->what(), "read: the file ends before its third save slot");
     EXPECT_EQ(save.SaveImage, before);
 
     save.SaveFileName = dir_ / "消えた.srm";
-    try {
-        save.ReadSaveImage();
-        FAIL() << "a missing file was read";
-    } catch (const FileError& e) {
-        EXPECT_EQ(e.Step(), FileStep::Open);
-        EXPECT_EQ(e.ErrorNumber(), ENOENT);
-        EXPECT_EQ(std::string(e.what()), "open: " + std::string(std::strerror(ENOENT)));
-    }
+    const auto missing = RaisedFileError([&] { save.ReadSaveImage(); });
+    ASSERT_TRUE(missing) << "a missing file was read";
+    EXPECT_EQ(missing->Step(), FileStep::Open);
+    EXPECT_EQ(missing->ErrorNumber(), ENOENT);
+    EXPECT_EQ(std::string(missing->what()), "open: " + std::string(std::strerror(ENOENT)));
     EXPECT_EQ(save.SaveImage, before);
 }
 
@@ -292,12 +298,9 @@ TEST_F(SaveFileTest, FileCutShortSinceReadingIsNotLengthened) {
     save.SlotBase = 5120;
     const Bytes cut = PatternFile(6000, 14);
     WriteFile(cut);
-    try {
-        save.WriteCurrentSlot();
-        FAIL() << "wrote past the end of the file";
-    } catch (const FileError& e) {
-        EXPECT_EQ(e.Step(), FileStep::Write);
-    }
+    const auto error = RaisedFileError([&] { save.WriteCurrentSlot(); });
+    ASSERT_TRUE(error) << "wrote past the end of the file";
+    EXPECT_EQ(error->Step(), FileStep::Write);
     EXPECT_EQ(ReadFile(), cut);
 }
 
@@ -313,7 +316,27 @@ struct FaultCase {
 };
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
-class WriteFaultTest : public SaveFileTest, public testing::WithParamInterface<FaultCase> {};
+class FaultTest : public SaveFileTest, public testing::WithParamInterface<FaultCase> {
+protected:
+    // Runs `transfer` with the case's fault injected into `files`: the error it raises names the
+    // failing step and its errno, and no descriptor is left open.
+    template <typename Call>
+    std::optional<FileError> FailingTransfer(FaultInjectingFileServices& files, Call transfer) {
+        const FaultCase& c = GetParam();
+        files.LimitTransfer(c.transfer);
+        files.FailAt(c.step, c.error, c.skip);
+        const int descriptors = OpenDescriptors();
+        auto error = RaisedFileError(transfer);
+        if (error) {
+            EXPECT_EQ(error->Step(), c.step);
+            EXPECT_EQ(error->ErrorNumber(), c.error);
+        }
+        EXPECT_EQ(OpenDescriptors(), descriptors);
+        return error;
+    }
+};
+
+class WriteFaultTest : public FaultTest {};
 
 TEST_P(WriteFaultTest, FailureIsReportedAndTheFileKeepsWhatWasNotWritten) {
     const FaultCase& c = GetParam();
@@ -321,19 +344,10 @@ TEST_P(WriteFaultTest, FailureIsReportedAndTheFileKeepsWhatWasNotWritten) {
     FaultInjectingFileServices files;
     SaveFile save = OpenedSave(file, files);
     std::fill(save.SaveImage.begin(), save.SaveImage.begin() + kSlotSize, 0xA5);
-    files.LimitTransfer(c.transfer);
-    files.FailAt(c.step, c.error, c.skip);
-    const int descriptors = OpenDescriptors();
 
-    try {
-        save.WriteCurrentSlot();
-        FAIL() << "the failure was not reported";
-    } catch (const FileError& e) {
-        EXPECT_EQ(e.Step(), c.step);
-        EXPECT_EQ(e.ErrorNumber(), c.error);
-        EXPECT_EQ(std::string(e.what()), std::string(FileStepName(c.step)) + ": " + std::strerror(c.error));
-    }
-    EXPECT_EQ(OpenDescriptors(), descriptors);
+    const auto error = FailingTransfer(files, [&] { save.WriteCurrentSlot(); });
+    ASSERT_TRUE(error) << "the failure was not reported";
+    EXPECT_EQ(std::string(error->what()), std::string(FileStepName(c.step)) + ": " + std::strerror(c.error));
 
     Bytes expected = file;
     std::fill(expected.begin() + SlotAt(1), expected.begin() + SlotAt(1) + static_cast<std::ptrdiff_t>(c.slotWritten), 0xA5);
@@ -349,26 +363,15 @@ INSTANTIATE_TEST_SUITE_P(
                     FaultCase{"Close", FileStep::Close, EIO, 0, 0, kSlotSize}),
     [](const auto& param) { return std::string(param.param.name); });
 
-class ReadFaultTest : public SaveFileTest, public testing::WithParamInterface<FaultCase> {};
+class ReadFaultTest : public FaultTest {};
 
 TEST_P(ReadFaultTest, FailureIsReportedAndTheImageIsKept) {
-    const FaultCase& c = GetParam();
     FaultInjectingFileServices files;
     SaveFile save = OpenedSave(PatternFile(8192, 31), files);
     const auto before = save.SaveImage;
     WriteFile(PatternFile(8192, 32));
-    files.LimitTransfer(c.transfer);
-    files.FailAt(c.step, c.error, c.skip);
-    const int descriptors = OpenDescriptors();
 
-    try {
-        save.ReadSaveImage();
-        FAIL() << "the failure was not reported";
-    } catch (const FileError& e) {
-        EXPECT_EQ(e.Step(), c.step);
-        EXPECT_EQ(e.ErrorNumber(), c.error);
-    }
-    EXPECT_EQ(OpenDescriptors(), descriptors);
+    ASSERT_TRUE(FailingTransfer(files, [&] { save.ReadSaveImage(); })) << "the failure was not reported";
     EXPECT_EQ(save.SaveImage, before);
 }
 
