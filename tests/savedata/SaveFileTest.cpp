@@ -98,6 +98,38 @@ TEST_F(SaveFileTest, SizeIsReportedWithoutOpeningTheFile) {
     EXPECT_EQ(files.Calls(FileStep::Open), 0);
 }
 
+// File services whose directory look-up reports a given size; nothing else is expected of them.
+class ReportedSize final : public FileServices {
+public:
+    explicit ReportedSize(std::optional<std::uint64_t> size) : size_(size) {}
+    std::optional<std::uint64_t> RegularFileSize(const std::filesystem::path&) override { return size_; }
+    int OpenExisting(const std::filesystem::path&, OpenedFile&) override { return ENOSYS; }
+    IoResult ReadAt(FileHandle, std::span<std::uint8_t>, std::uint64_t) override { return {0, ENOSYS}; }
+    IoResult WriteAt(FileHandle, std::span<const std::uint8_t>, std::uint64_t) override { return {0, ENOSYS}; }
+    int Flush(FileHandle) override { return ENOSYS; }
+    int Close(FileHandle) override { return ENOSYS; }
+
+private:
+    std::optional<std::uint64_t> size_;
+};
+
+// Like the directory search it stands for, the look-up gives the low 32 bits of a file's size, so a
+// file of 4 GiB and more passes the size test only by those bits.
+TEST(SaveFileSizeTest, OnlyTheLow32BitsOfTheSizeCount) {
+    struct Case {
+        std::optional<std::uint64_t> reported;
+        std::uint32_t size;
+    };
+    constexpr std::uint64_t k4GiB = std::uint64_t{1} << 32;
+    for (const Case& c : {Case{8192, 8192}, Case{k4GiB - 1, 0xFFFFFFFFu}, Case{k4GiB, 0}, Case{k4GiB + 100, 100},
+                          Case{k4GiB + 8192, 8192}, Case{std::nullopt, 0}}) {
+        ReportedSize files(c.reported);
+        SaveFile save(files);
+        save.SaveFileName = "any.srm";
+        EXPECT_EQ(save.GetSaveFileSize(), c.size) << (c.reported ? std::to_string(*c.reported) : "not found");
+    }
+}
+
 // A FIFO must never be opened by the size look-up: opening it for reading would block the window.
 TEST_F(SaveFileTest, PathsThatAreNoRegularFileHaveSizeZero) {
     const fs::path fifo = dir_ / "名前付き パイプ";
