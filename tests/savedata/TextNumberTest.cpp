@@ -25,10 +25,14 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(TextCase{"", 0}, TextCase{"0", 0}, TextCase{"007", 7}, TextCase{"65535", 65535},
                     TextCase{"   42", 42}, TextCase{"+7", 7}, TextCase{"-5", -5}, TextCase{"$1F", 31},
                     TextCase{"0x1f", 31}, TextCase{"0X1F", 31}, TextCase{"-$10", -16},
+                    TextCase{"-0x10", -16}, TextCase{" +5", 5}, TextCase{"-0", 0},
                     // Anything that is not wholly a number reads as 0.
                     TextCase{"$", 0}, TextCase{"0x", 0}, TextCase{"-", 0}, TextCase{"12a", 0}, TextCase{"12 ", 0},
                     TextCase{"1 2", 0}, TextCase{"abc", 0}, TextCase{"1F", 0}, TextCase{"１２", 0},
                     TextCase{"--1", 0},
+                    // Only blanks may lead, and only before the sign; a bare x is no hexadecimal prefix.
+                    TextCase{"   ", 0}, TextCase{"\t7", 0}, TextCase{"+ 5", 0}, TextCase{"0x1F ", 0},
+                    TextCase{"x1F", 0},
                     // The signed 32-bit range, and no wrap-around beyond it.
                     TextCase{"2147483647", std::numeric_limits<std::int32_t>::max()}, TextCase{"2147483648", 0},
                     TextCase{"-2147483648", std::numeric_limits<std::int32_t>::min()}, TextCase{"-2147483649", 0},
