@@ -82,6 +82,10 @@ std::string Shown(const FakeFieldView& view, const Place& p) {
 }
 
 TEST_F(FieldMapTest, EveryNumberLoadsIntoItsControlAndStoresBackFromIt) {
+    // Other bytes lie around every field, also where the record has unused bytes, so that a field
+    // read wider than it is shows a wrong number.
+    std::mt19937 random(4);
+    for (auto& b : save.CurrentSlot()) b = static_cast<std::uint8_t>(random());
     view.companionNo = 3;
     for (const Place& p : kNumberPlaces) Slot().Number(p.offset, p.width, DistinctValue(p));
     Walks(Direction::Load);
