@@ -103,15 +103,36 @@ void TCheckListBox::SetItemIndex(int index)
 void TCheckListBox::mousePressEvent(QMouseEvent* event)
 {
     QListWidget::mousePressEvent(event);
-    if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid() && OnClick)
-        OnClick(this);
+    if (event->button() != Qt::LeftButton)
+        return;
+    pressedOnEntry_ = indexAt(event->position().toPoint()).isValid();
+    if (pressedOnEntry_)
+        UserSelected();
+}
+
+void TCheckListBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    QListWidget::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton || !pressedOnEntry_)
+        return;
+    pressedOnEntry_ = false;
+    // Dragging with the button held moves the selection without a report.
+    if (currentRow() >= 0 && currentRow() != reportedRow_)
+        UserSelected();
 }
 
 void TCheckListBox::keyPressEvent(QKeyEvent* event)
 {
     const int before = currentRow();
     QListWidget::keyPressEvent(event);
-    if (currentRow() != before && OnClick)
+    if (currentRow() != before)
+        UserSelected();
+}
+
+void TCheckListBox::UserSelected()
+{
+    reportedRow_ = currentRow();
+    if (OnClick)
         OnClick(this);
 }
 

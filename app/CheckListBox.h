@@ -8,7 +8,9 @@
 // A list box with a check box on every entry. It tells the user's actions from the program's
 // changes: OnClick runs when the user selects an entry (mouse or keyboard), OnClickCheck after the
 // user has toggled an entry's check box (mouse or space key). SetChecked and SetItemIndex raise
-// neither.
+// neither. As the system's list box does, a press reports the entry under the mouse and the
+// release reports once more when dragging has moved the selection to another entry, so the entry
+// left selected is always the one last reported.
 class TCheckListBox : public QListWidget {
 public:
     explicit TCheckListBox(QWidget* parent = nullptr);
@@ -29,12 +31,16 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     class CheckDelegate;
     friend class CheckDelegate;
     void UserToggled();
+    void UserSelected();
 
     int itemHeight_ = 12;
+    int reportedRow_ = -1;         // the entry OnClick last reported
+    bool pressedOnEntry_ = false;  // the left button went down on an entry and is still down
 };
