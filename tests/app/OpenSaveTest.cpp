@@ -36,6 +36,17 @@ protected:
         EXPECT_EQ(List("clstJutu")->Count(), 0);
     }
 
+    // A file whose slots 1 and 3 hold saves, with the lead's level 11 in slot 1 and 33 in slot 3.
+    QString SlotsOneAndThree() const
+    {
+        return SrmBuilder()
+            .Valid(1)
+            .Valid(3)
+            .Put(1, slot::kLeadLevel, 1, 11)
+            .Put(3, slot::kLeadLevel, 1, 33)
+            .WriteTo(dir, "13.srm");
+    }
+
     // A save attempt that must do nothing at all: no question, no write.
     void ExpectSaveIgnored(const QString& path)
     {
@@ -114,13 +125,7 @@ TEST_F(OpenSaveTest, RefusedFilesLeaveTheEmptyStateWithNoFileNamed)
 
 TEST_F(OpenSaveTest, SlotsOneAndThreeOnlyMakeSlotOneCurrent)
 {
-    const QString path = SrmBuilder()
-                             .Valid(1)
-                             .Valid(3)
-                             .Put(1, slot::kLeadLevel, 1, 11)
-                             .Put(3, slot::kLeadLevel, 1, 33)
-                             .WriteTo(dir, "13.srm");
-    Open(path);
+    Open(SlotsOneAndThree());
     EXPECT_TRUE(prompter.messages.empty());
     EXPECT_TRUE(Menu("mnuSave1")->isEnabled());
     EXPECT_TRUE(Menu("mnuSave1")->isChecked());
@@ -169,12 +174,7 @@ TEST_F(OpenSaveTest, ANewFileReplacesTheLoadedOneAndItsUnsavedEdits)
 
 TEST_F(OpenSaveTest, EditsOfASlotComeBackAfterASwitchButOnlyTheCurrentSlotIsSaved)
 {
-    const QString path = SrmBuilder()
-                             .Valid(1)
-                             .Valid(3)
-                             .Put(1, slot::kLeadLevel, 1, 11)
-                             .Put(3, slot::kLeadLevel, 1, 33)
-                             .WriteTo(dir, "13.srm");
+    const QString path = SlotsOneAndThree();
     Open(path);
     TypeIntoCell(1, 1, 1, "50");
     SwitchSlot(3);
