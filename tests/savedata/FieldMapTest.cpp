@@ -158,7 +158,8 @@ TEST_P(KeptAboveShownTest, LoadClampsAndStoreKeepsWhatTheControlCannotShow) {
                        : c.field == Kept::Mastery             ? 550 + 11
                                                               : 2362;
     const int width = c.field == Kept::Mastery || c.field == Kept::Title ? 1 : 3;
-    Slot().Number(offset, width, c.stored);
+    // A byte of another value right after the field: a field taken wider than it is shows here.
+    Slot().Number(offset, width, c.stored).Bytes(offset + width, {0xFF});
     Walks(Direction::Load);
 
     switch (c.field) {
@@ -181,6 +182,7 @@ TEST_P(KeptAboveShownTest, LoadClampsAndStoreKeepsWhatTheControlCannotShow) {
     }
     Walks(Direction::Store);
     EXPECT_EQ(Number(offset, width), c.written);
+    EXPECT_EQ(At(offset + width), 0xFF);
 }
 
 INSTANTIATE_TEST_SUITE_P(
