@@ -1,5 +1,7 @@
 #include "platform/CustomEdit.h"
 
+#include "platform/EntryGuard.h"
+
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -88,31 +90,38 @@ void TCustomEdit::PasteAsUser(QClipboard::Mode mode)
     InsertAsUser(FilterPasted(FirstLine(QGuiApplication::clipboard()->text(mode))));
 }
 
+// Each entry point from Qt below reports what escapes it: the handlers of the text's change
+// signals run inside the insertion.
 void TCustomEdit::keyPressEvent(QKeyEvent* event)
 {
-    if (event->matches(QKeySequence::Paste)) {
-        PasteAsUser();
-        event->accept();
-        return;
-    }
-    if (!isReadOnly() && InsertsTypedText(*event)) {
-        InsertAsUser(FilterTyped(event->text()));
-        event->accept();
-        return;
-    }
-    QLineEdit::keyPressEvent(event);
+    GuardEntry([this, event] {
+        if (event->matches(QKeySequence::Paste)) {
+            PasteAsUser();
+            event->accept();
+            return;
+        }
+        if (!isReadOnly() && InsertsTypedText(*event)) {
+            InsertAsUser(FilterTyped(event->text()));
+            event->accept();
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+    });
 }
 
 void TCustomEdit::inputMethodEvent(QInputMethodEvent* event)
 {
-    const QString commit = event->commitString();
-    if (commit.isEmpty()) {
-        QLineEdit::inputMethodEvent(event);
-        return;
-    }
-    QInputMethodEvent limited(event->preeditString(), event->attributes());
-    limited.setCommitString(CutToRoom(FilterTyped(commit)), event->replacementStart(), event->replacementLength());
-    QLineEdit::inputMethodEvent(&limited);
+    GuardEntry([this, event] {
+        const QString commit = event->commitString();
+        if (commit.isEmpty()) {
+            QLineEdit::inputMethodEvent(event);
+            return;
+        }
+        QInputMethodEvent limited(event->preeditString(), event->attributes());
+        limited.setCommitString(CutToRoom(FilterTyped(commit)), event->replacementStart(),
+                                event->replacementLength());
+        QLineEdit::inputMethodEvent(&limited);
+    });
 }
 
 void TCustomEdit::mouseReleaseEvent(QMouseEvent* event)
@@ -121,7 +130,7 @@ void TCustomEdit::mouseReleaseEvent(QMouseEvent* event)
         // The primary selection goes in like any other paste.
         if (!isReadOnly()) {
             deselect();
-            PasteAsUser(QClipboard::Selection);
+            GuardEntry([this] { PasteAsUser(QClipboard::Selection); });
         }
         event->accept();
         return;
@@ -133,7 +142,7 @@ void TCustomEdit::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu* menu = createStandardContextMenu();
     if (QAction* paste = TakePasteAction(*menu, *this))
-        connect(paste, &QAction::triggered, this, [this] { PasteAsUser(); });
+        connect(paste, &QAction::triggered, this, [this] { GuardEntry([this] { PasteAsUser(); }); });
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
 }

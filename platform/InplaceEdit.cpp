@@ -1,5 +1,6 @@
 #include "platform/InplaceEdit.h"
 
+#include "platform/EntryGuard.h"
 #include "platform/ImeMode.h"
 #include "platform/StringGrid.h"
 
@@ -53,7 +54,7 @@ void TInplaceEdit::keyPressEvent(QKeyEvent* event)
         EditKey(event);
         return;
     }
-    grid_->EditorKey(event);
+    GuardEntry([this, event] { grid_->EditorKey(event); });
     // The grid has seen the key already: it must not come back to it through the parent chain.
     event->accept();
 }

@@ -1,5 +1,7 @@
 #include "platform/StringGrid.h"
 
+#include "platform/EntryGuard.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -7,6 +9,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <exception>
 
 namespace {
 
@@ -570,10 +573,17 @@ void TStringGrid::ShowEditor()
             return;
         if (editor_->parentWidget() != viewport())
             editor_->setParent(viewport());
-        connect(editor_, &QLineEdit::textEdited, this, [this] { ReportEditor(); });
+        connect(editor_, &QLineEdit::textEdited, this, [this] { GuardEntry([this] { ReportEditor(); }); });
     }
     editorMode_ = true;
-    FillEditor();
+    try {
+        FillEditor();
+    } catch (...) {
+        // The editor does not open on a fill that failed.
+        editorMode_ = false;
+        editCol_ = editRow_ = -1;
+        throw;
+    }
     ScrollInView(col_, row_);
     PlaceEditor();
     if (IsActiveControl())
@@ -585,9 +595,15 @@ void TStringGrid::HideEditor()
 {
     if (!editor_ || !editorMode_ || closing_)
         return;
+    // The editor closes even when its last report fails; the error then passes on.
+    std::exception_ptr error;
     {
         const FlagGuard guard(closing_);
-        ReportEditor();
+        try {
+            ReportEditor();
+        } catch (...) {
+            error = std::current_exception();
+        }
     }
     editorMode_ = false;
     editCol_ = editRow_ = -1;
@@ -596,6 +612,8 @@ void TStringGrid::HideEditor()
         setFocus(Qt::OtherFocusReason);
     editor_->hide();
     Invalidate();
+    if (error)
+        std::rethrow_exception(error);
 }
 
 void TStringGrid::FillEditor()
@@ -706,7 +724,7 @@ void TStringGrid::FocusChanged(QWidget* now)
             return;
         entered_ = false;
         Invalidate();
-        DoExit();
+        GuardEntry([this] { DoExit(); });
         return;
     }
     entered_ = true;
@@ -714,7 +732,7 @@ void TStringGrid::FocusChanged(QWidget* now)
     enteredByThisEvent_ = true;
     QMetaObject::invokeMethod(this, [this] { enteredByThisEvent_ = false; }, Qt::QueuedConnection);
     Invalidate();
-    DoEnter();
+    GuardEntry([this] { DoEnter(); });
 }
 
 // --------------------------------------------------------------------------------- keyboard
@@ -814,16 +832,18 @@ bool TStringGrid::Navigate(quint16 key, TShiftState shift)
 void TStringGrid::keyPressEvent(QKeyEvent* event)
 {
     event->accept();
-    if (editorMode_ && editor_) {
-        // Keys that reach the grid while its editor is open belong to the editor, which comes
-        // back into view if the grid was scrolled away from it.
-        ScrollInView(col_, row_);
-        PlaceEditor();
-        editor_->setFocus(Qt::OtherFocusReason);
-        EditorKey(event);
-        return;
-    }
-    GridKey(event);
+    GuardEntry([this, event] {
+        if (editorMode_ && editor_) {
+            // Keys that reach the grid while its editor is open belong to the editor, which comes
+            // back into view if the grid was scrolled away from it.
+            ScrollInView(col_, row_);
+            PlaceEditor();
+            editor_->setFocus(Qt::OtherFocusReason);
+            EditorKey(event);
+            return;
+        }
+        GridKey(event);
+    });
 }
 
 void TStringGrid::GridKey(QKeyEvent* event)
@@ -921,13 +941,15 @@ void TStringGrid::mousePressEvent(QMouseEvent* event)
         return;
     const bool wasCurrent = hit.X == col_ && hit.Y == row_ && !enteredByThisEvent_;
     const bool extend = (event->modifiers() & Qt::ShiftModifier) && options_.contains(goRangeSelect);
-    const bool moved = MoveCurrent(hit.X, hit.Y, !extend);
-    selecting_ = options_.contains(goRangeSelect);
-    // A click on the cell that was already current opens its editor, as in a spreadsheet.
-    if (moved && wasCurrent && !extend && CanEditModify() && !editorMode_) {
-        selecting_ = false;
-        ShowEditor();
-    }
+    GuardEntry([&] {
+        const bool moved = MoveCurrent(hit.X, hit.Y, !extend);
+        selecting_ = options_.contains(goRangeSelect);
+        // A click on the cell that was already current opens its editor, as in a spreadsheet.
+        if (moved && wasCurrent && !extend && CanEditModify() && !editorMode_) {
+            selecting_ = false;
+            ShowEditor();
+        }
+    });
 }
 
 void TStringGrid::mouseMoveEvent(QMouseEvent* event)
@@ -938,7 +960,9 @@ void TStringGrid::mouseMoveEvent(QMouseEvent* event)
     const TGridCoord hit = MouseCoord(p.x(), p.y());
     if (hit.X < fixedCols_ || hit.Y < fixedRows_ || (hit.X == col_ && hit.Y == row_))
         return;
-    MoveCurrent(hit.X, hit.Y, false);
+    // A drag stops at a cell that cannot be selected.
+    if (!GuardEntry([&] { MoveCurrent(hit.X, hit.Y, false); }))
+        selecting_ = false;
 }
 
 void TStringGrid::mouseReleaseEvent(QMouseEvent* event)
@@ -952,11 +976,41 @@ void TStringGrid::mouseReleaseEvent(QMouseEvent* event)
 void TStringGrid::paintEvent(QPaintEvent*)
 {
     const QSize size = viewport()->size();
-    if (buffer_.size() != size)
+    if (buffer_.size() != size) {
         buffer_ = QImage(size, QImage::Format_RGB32);
-    PaintInto(&buffer_);
-    QPainter painter(viewport());
-    painter.drawImage(0, 0, buffer_);
+        // What a paint that stops part-way leaves undrawn shows the grid's colour.
+        buffer_.fill(ColorToQColor(color_));
+    }
+    std::exception_ptr error;
+    try {
+        PaintInto(&buffer_);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    {
+        // A paint that stopped at a cell shows what it drew up to there.
+        QPainter painter(viewport());
+        painter.drawImage(0, 0, buffer_);
+    }
+    if (error)
+        ReportPaintError(error);
+}
+
+void TStringGrid::ReportPaintError(std::exception_ptr error)
+{
+    // Reported once the paint is over: a report may open a window, which must not happen inside a
+    // paint event. The paints that fail again while the report is pending or open (the window
+    // uncovers the grid) are not reported once more.
+    if (paintErrorPending_)
+        return;
+    paintErrorPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this, error] {
+            GuardEntry([&] { std::rethrow_exception(error); });
+            paintErrorPending_ = false;
+        },
+        Qt::QueuedConnection);
 }
 
 QImage TStringGrid::RenderToImage()

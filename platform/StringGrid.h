@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QString>
 
+#include <exception>
 #include <functional>
 #include <vector>
 
@@ -214,6 +215,7 @@ private:
     int FirstShowingLast(Axis axis, int index) const;
     void SetFirst(Axis axis, int value);
     void PaintInto(QImage* image);
+    void ReportPaintError(std::exception_ptr error);
     void DrawGridLines(const std::vector<Span>& cols, const std::vector<Span>& rows);
     void DefaultCellFrame(const TRect& rect, TGridDrawState state);
 
@@ -251,4 +253,5 @@ private:
     bool enteredByThisEvent_ = false;
     bool selecting_ = false;
     bool painting_ = false;
+    bool paintErrorPending_ = false;
 };

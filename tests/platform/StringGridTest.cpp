@@ -1,5 +1,7 @@
 #include "platform/StringGrid.h"
 
+#include "platform/Application.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -13,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <tuple>
 #include <vector>
 
@@ -949,6 +952,95 @@ TEST_F(PaintFixture, DefaultDrawingFillsCellsAndRaisesOnDrawCell)
     grid->OnDrawCell = nullptr;
     QImage blank = grid->RenderToImage();
     EXPECT_EQ(blank.pixelColor(25, 8), QColor(Qt::black));
+}
+
+// ------------------------------------------------------------------- errors at Qt's entry points
+
+// A handler that raises where Qt called into the grid: the error reaches the application's report,
+// nothing crosses Qt's event loop, and the interrupted operation stops there.
+TEST_F(GridFixture, ErrorsOfHandlersGoToTheApplicationReportAndStopTheirOperation)
+{
+    struct Case {
+        const char* what;
+        std::function<void(GridFixture&)> arm;   // makes one handler raise "boom"
+        std::function<void(GridFixture&)> act;
+        std::function<void(GridFixture&)> check;
+    };
+    const auto boom = [] { throw std::runtime_error("boom"); };
+    const Case cases[] = {
+        {"OnKeyDown: no move", [=](GridFixture& f) { f.grid->OnKeyDown = [=](QObject*, quint16&, TShiftState) { boom(); }; },
+         [](GridFixture&) { Key(Qt::Key_Down); },
+         [](GridFixture& f) { EXPECT_EQ(f.Current(), (TGridCoord{1, 1})); }},
+        {"OnSelectCell by key: no move",
+         [=](GridFixture& f) { f.grid->OnSelectCell = [=](QObject*, int, int, bool&) { boom(); }; },
+         [](GridFixture&) { Key(Qt::Key_Right); },
+         [](GridFixture& f) { EXPECT_EQ(f.Current(), (TGridCoord{1, 1})); }},
+        {"OnSelectCell by mouse: no move",
+         [=](GridFixture& f) { f.grid->OnSelectCell = [=](QObject*, int, int, bool&) { boom(); }; },
+         [](GridFixture& f) { QTest::mouseClick(f.grid->viewport(), Qt::LeftButton, {}, QPoint(120, 40)); },
+         [](GridFixture& f) { EXPECT_EQ(f.Current(), (TGridCoord{1, 1})); }},
+        {"OnKeyPress: nothing typed",
+         [=](GridFixture& f) { f.grid->OnKeyPress = [=](QObject*, QChar&) { boom(); }; },
+         [](GridFixture&) { Type(QStringLiteral("5")); },
+         [](GridFixture& f) { EXPECT_FALSE(f.grid->EditorMode()); }},
+        {"OnGetEditText: the editor does not open",
+         [=](GridFixture& f) { f.grid->OnGetEditText = [=](QObject*, int, int, QString&) { boom(); }; },
+         [](GridFixture&) { Key(Qt::Key_F2); },
+         [](GridFixture& f) {
+             EXPECT_FALSE(f.grid->EditorMode());
+             EXPECT_FALSE(f.grid->InplaceEditor()->isVisible());
+             EXPECT_TRUE(f.grid->hasFocus());
+             // The current cell is painted, not left to an editor that is not there.
+             f.grid->drawn.clear();
+             f.grid->RenderToImage();
+             bool current = false;
+             for (const Drawn& d : f.grid->drawn)
+                 current = current || (d.col == 1 && d.row == 1);
+             EXPECT_TRUE(current);
+         }},
+        {"OnSetEditText while typing: the text stays, the edit goes on",
+         [=](GridFixture& f) { f.grid->OnSetEditText = [=](QObject*, int, int, const QString&) { boom(); }; },
+         [](GridFixture&) { Type(QStringLiteral("7")); },
+         [](GridFixture& f) {
+             EXPECT_TRUE(f.grid->EditorMode());
+             EXPECT_EQ(f.EditorText(), QStringLiteral("7"));
+         }},
+        {"OnSetEditText at Enter: the editor closes all the same",
+         [=](GridFixture& f) {
+             Key(Qt::Key_F2);
+             f.grid->OnSetEditText = [=](QObject*, int, int, const QString&) { boom(); };
+         },
+         [](GridFixture&) { Key(Qt::Key_Return); },
+         [](GridFixture& f) {
+             EXPECT_FALSE(f.grid->EditorMode());
+             EXPECT_TRUE(f.grid->hasFocus());
+         }},
+        {"OnExit: the focus still leaves", [=](GridFixture& f) { f.grid->OnExit = [=](QObject*) { boom(); }; },
+         [](GridFixture& f) { f.other->setFocus(); },
+         [](GridFixture& f) { EXPECT_TRUE(f.other->hasFocus()); }},
+        {"OnDrawCell: the paint stops at the first cell",
+         [=](GridFixture& f) {
+             f.grid->OnDrawCell = [=](QObject*, int, int, TRect, TGridDrawState) { boom(); };
+             f.grid->drawn.clear();
+         },
+         [](GridFixture& f) {
+             f.grid->viewport()->repaint();
+             QCoreApplication::processEvents();   // the report comes once the paint is over
+         },
+         [](GridFixture& f) { EXPECT_EQ(f.grid->drawn.size(), 1u); }},
+    };
+    QStringList errors;
+    SetApplicationExceptionHandler([&](const std::exception& e) { errors << QString::fromUtf8(e.what()); });
+    for (const Case& c : cases) {
+        SetUp();
+        Editable();
+        c.arm(*this);
+        errors.clear();
+        EXPECT_NO_THROW(c.act(*this)) << c.what;
+        EXPECT_EQ(errors, QStringList{QStringLiteral("boom")}) << c.what;
+        c.check(*this);
+    }
+    SetApplicationExceptionHandler(nullptr);
 }
 
 }  // namespace
