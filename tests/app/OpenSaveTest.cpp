@@ -123,6 +123,63 @@ TEST_F(OpenSaveTest, RefusedFilesLeaveTheEmptyStateWithNoFileNamed)
     }
 }
 
+TEST_F(OpenSaveTest, AFailedOpenEmptiesTheValuesButKeepsPositionSlotPageAndWhatStaysEnabled)
+{
+    SrmBuilder builder;
+    builder.Valid(1).Valid(3).Put(3, slot::Companion(4), 1, slot::kMint | 0x40).Put(3, slot::SpellFlags(4), 1, 1);
+    for (int i = 0; i < 37; ++i)
+        builder.Put(3, slot::kSkillFlags + i, 1, 1);
+    Open(builder.WriteTo(dir, "full.srm"));
+    SwitchSlot(3);
+    ChoosePosition(4);
+    ASSERT_EQ(List("clstJutu")->Count(), 18);
+    ShowPage(0);
+    ClickEntry(List("clstOugi"), 4);
+    ASSERT_EQ(form->SkillIndex(), 4);
+    List("clstItem")->SetChecked(3, true);
+    List("clstEvnt")->SetChecked(5, true);
+    List("clstItem")->SetItemIndex(6);
+    List("clstEvnt")->SetItemIndex(7);
+    Combo("cmbTitle")->setCurrentIndex(5);
+    TypeIntoBox(10, "7");
+    ShowPage(2);
+    ASSERT_TRUE(Control<QCheckBox>(QStringLiteral("chkNpc"))->isChecked());
+
+    Open(SrmBuilder(100).WriteTo(dir, "tiny.srm"));
+    ASSERT_FALSE(form->FileLoaded());
+
+    // Emptied: values, marks, selections, the skill, the spell list and the shown character.
+    EXPECT_EQ(form->SkillIndex(), 0);
+    EXPECT_EQ(form->ShownCharacter(), 0);
+    for (const char* name : {"clstOugi", "clstItem", "clstEvnt"}) {
+        SCOPED_TRACE(name);
+        TCheckListBox* list = List(name);
+        EXPECT_EQ(list->ItemIndex(), 0);
+        for (int i = 0; i < list->Count(); ++i)
+            EXPECT_FALSE(list->Checked(i)) << i;
+    }
+    EXPECT_EQ(List("clstJutu")->Count(), 0);
+    EXPECT_EQ(List("clstJutu")->palette().color(QPalette::Base), ColorToQColor(clBtnFace));
+    EXPECT_EQ(Box(1)->palette().color(QPalette::Base), ColorToQColor(clBtnFace));
+    EXPECT_EQ(Combo("cmbChara")->currentIndex(), 0);
+    EXPECT_EQ(Combo("cmbTitle")->currentIndex(), 0);
+    EXPECT_FALSE(Control<QCheckBox>(QStringLiteral("chkNpc"))->isChecked());
+    for (int n = 1; n <= 10; ++n)
+        EXPECT_EQ(Box(n)->text(), "0") << n;
+
+    // Left alone: the position and its radio button, the slot base, the page shown, and the
+    // controls that are never disabled.
+    EXPECT_EQ(form->CompanionNo(), 4);
+    EXPECT_TRUE(Radio(4)->isChecked());
+    EXPECT_EQ(form->SaveData().SlotBase, 2 * 2560);
+    EXPECT_EQ(Control<QTabWidget>(QStringLiteral("pCtrl"))->currentIndex(), 2);
+    for (const char* name : {"sGrid1", "sGrid2", "sGrid3", "clstOugi", "clstJutu", "clstItem", "clstEvnt",
+                             "cmbTitle", "cmbChara", "chkNpc"})
+        EXPECT_TRUE(Control<QWidget>(QString::fromLatin1(name))->isEnabled()) << name;
+    for (int n = 2; n <= 10; ++n)
+        EXPECT_TRUE(Box(n)->isEnabled()) << n;
+}
+
 TEST_F(OpenSaveTest, SlotsOneAndThreeOnlyMakeSlotOneCurrent)
 {
     Open(SlotsOneAndThree());
