@@ -108,7 +108,10 @@ void TStringGrid::SetCells(int ACol, int ARow, const QString& Value)
     else
         cells_.insert(CellKey(ACol, ARow), Value);
     InvalidateCell(ACol, ARow);
-    if (editorMode_ && editor_ && editUpdateLock_ == 0 && ACol == editCol_ && ARow == editRow_)
+    // Only the current cell with the editor open on it: while the editor reports for a cell it is
+    // leaving, the current cell is already the next one.
+    if (editorMode_ && editor_ && editUpdateLock_ == 0 && ACol == col_ && ARow == row_ && ACol == editCol_ &&
+        ARow == editRow_)
         FillEditor();
 }
 

@@ -569,6 +569,41 @@ TEST_F(GridFixture, HandlerSettingTheEditedCellRefillsTheEditorWithoutAReport)
     EXPECT_EQ(reports.size(), 4u);
 }
 
+// The closing report of a cell being left comes when the grid's current cell is already the new
+// one. A handler that sets the cell left (a clamp) is not setting the current cell, so nothing
+// refills the editor from it; with goAlwaysShowEditor the editor is filled for the new cell once.
+TEST_F(GridFixture, SettingTheCellLeftFromItsClosingReportRefillsNothing)
+{
+    struct Case {
+        const char* what;
+        TGridOptions extra;
+        std::vector<Report> fills;
+        bool open;
+    };
+    const Case cases[] = {
+        {"editor closes", {}, {{1, 1, QStringLiteral("1.1")}}, false},
+        {"editor follows", {goAlwaysShowEditor}, {{1, 1, QStringLiteral("1.1")}, {1, 2, QStringLiteral("1.2")}}, true},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        std::vector<Report> fills;
+        grid->OnGetEditText = [&](QObject*, int col, int row, QString& v) { fills.push_back({col, row, v}); };
+        Editable(c.extra);
+        Type(QStringLiteral("7"));
+        onReport = [this](int col, int row, const QString& v) {
+            if (row == 1 && grid->Row() == 2)
+                grid->SetCells(col, row, v + QStringLiteral("!"));
+        };
+        Key(Qt::Key_Down);
+        EXPECT_EQ(fills, c.fills) << c.what;
+        EXPECT_EQ(grid->Cells(1, 1), QStringLiteral("7!")) << c.what;
+        EXPECT_EQ(grid->EditorMode(), c.open) << c.what;
+        if (c.open) {
+            EXPECT_EQ(EditorText(), QStringLiteral("1.2")) << c.what;
+        }
+    }
+}
+
 TEST_F(GridFixture, KeyPressSeesEveryCharacterAndMayDiscardIt)
 {
     Editable();
