@@ -7,7 +7,9 @@
 #include "app/Utf8.h"
 #include "controls/StrCGrid.h"
 #include "controls/plEdit.h"
+#include "platform/Application.h"
 #include "platform/Component.h"
+#include "platform/EntryGuard.h"
 #include "platform/Types.h"
 #include "savedata/FieldMap.h"
 #include "savedata/NameTables.h"
@@ -66,6 +68,10 @@ const QString kSaveCaption = QStringLiteral("保存確認");
 TFrmMain::TFrmMain(Prompter& prompter, savedata::FileServices& files, QWidget* parent)
     : QMainWindow(parent), prompter_(prompter), Save(files), EditSentinel(EditSentinelReset())
 {
+    // The application's default error report: what escapes a command handler, and what escapes
+    // the controls' own event handling (a grid's keys, mouse, paint, editor), ends up here.
+    SetApplicationExceptionHandler(
+        [this](const std::exception& error) { prompter_.ReportError(this, QString::fromUtf8(error.what())); });
     setObjectName(QStringLiteral("FrmMain"));
     setWindowTitle(kFormCaption);
     // A single border: system menu and minimize, no maximize, no resizing.
@@ -86,6 +92,7 @@ TFrmMain::TFrmMain(Prompter& prompter, savedata::FileServices& files, QWidget* p
 
 TFrmMain::~TFrmMain()
 {
+    SetApplicationExceptionHandler(nullptr);
     // The controls outlive this part of the form while the base class deletes them; a focus change
     // during that (an open grid editor reports when it loses the focus) must not reach a handler.
     for (QObject* child : findChildren<QObject*>()) {
@@ -123,17 +130,7 @@ void TFrmMain::CacheControls()
 
 void TFrmMain::RunGuarded(const std::function<void()>& handler) noexcept
 {
-    try {
-        try {
-            handler();
-        } catch (const std::exception& error) {
-            prompter_.ReportError(this, QString::fromUtf8(error.what()));
-        } catch (...) {
-            prompter_.ReportError(this, QStringLiteral("予期しないエラーが発生しました。"));
-        }
-    } catch (...) {
-        // The report itself failed (out of memory): nothing more can be shown.
-    }
+    GuardEntry(handler);
 }
 
 template <typename Handler>

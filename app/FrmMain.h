@@ -60,8 +60,9 @@ public:
     void txtDblClick(QObject* Sender);
     void btnStatusClick(QObject* Sender);
 
-    // Runs a command handler; an exception escaping it ends the command and is shown by the default
-    // error report. No exception crosses Qt's event loop.
+    // Runs a command handler; an exception escaping it ends the command and is shown by the
+    // application's default error report, which the form installs for its lifetime (error icon,
+    // the application title as caption, the message, OK). No exception crosses Qt's event loop.
     void RunGuarded(const std::function<void()>& handler) noexcept;
 
     // FieldView

@@ -3,8 +3,10 @@
 #include "SlotOffsets.h"
 #include "app/AppTitle.h"
 #include "app/FormLayout.h"
+#include "platform/Application.h"
 
 #include <cerrno>
+#include <stdexcept>
 
 namespace {
 
@@ -341,6 +343,33 @@ TEST_F(OpenSaveTest, AnInputOutputErrorWhileSavingReportsAndKeepsTheWindowForARe
     }
     SaveAnswering(MessageAnswer::Yes);
     EXPECT_EQ(FieldOf(ReadBytes(path), 1, slot::kLeadLevel, 1), 90u);
+}
+
+TEST_F(OpenSaveTest, AnErrorInsideAGridsOwnEventHandlingIsReportedLikeOneFromACommand)
+{
+    Open(SrmBuilder().Valid(1).WriteTo(dir, "grid.srm"));
+    FocusCell(1, 1, 1);
+    const QString message = QStringLiteral("行 2 は選べません");
+    Grid(1)->OnSelectCell = [&](QObject*, int, int row, bool&) {
+        if (row == 2)
+            throw std::runtime_error(message.toStdString());
+    };
+    Key(Qt::Key_Down);  // the grid's own key handling asks for the move, which raises
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].text, message);
+    EXPECT_EQ(prompter.messages[0].caption, ApplicationTitle());
+    EXPECT_EQ(prompter.messages[0].icon, MessageIcon::Error);
+    EXPECT_EQ(prompter.messages[0].buttons, MessageButtons::Ok);
+    EXPECT_EQ(Grid(1)->Row(), 1);  // the move stopped where the error arose
+
+    Grid(1)->OnSelectCell = nullptr;
+    Key(Qt::Key_Down);  // and the window goes on
+    EXPECT_EQ(Grid(1)->Row(), 2);
+
+    // The report belongs to the form: once the form is gone, an error is no longer shown through it.
+    form.reset();
+    HandleApplicationException(std::runtime_error("after the form"));
+    EXPECT_EQ(prompter.messages.size(), 1u);
 }
 
 TEST_F(OpenSaveTest, ExitClosesAtOnceWithoutAQuestion)
