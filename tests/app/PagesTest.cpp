@@ -216,6 +216,23 @@ TEST_F(PagesTest, SwitchingPositionStoresTheOldRecordAndShowsTheNewOne)
     EXPECT_EQ(Marks(List("clstJutu")), MarksOf(18, {0, 5}));
 }
 
+TEST_F(PagesTest, ChoosingThePositionAlreadyShownNeitherStoresNorLoads)
+{
+    Open(SrmBuilder()
+             .Valid(1)
+             .Put(1, slot::Companion(2), 1, slot::kMint)
+             .Put(1, slot::Companion(2) + slot::kCompanionLevel, 1, 12)
+             .WriteTo(dir, "same.srm"));
+    TypeIntoCell(2, 1, 1, "40");
+    List("clstJutu")->SetChecked(4, true);
+    ChoosePosition(2);
+    EXPECT_EQ(form->CompanionNo(), 2);
+    EXPECT_EQ(ImageByte(slot::Companion(2) + slot::kCompanionLevel), 12);
+    EXPECT_EQ(ImageByte(slot::SpellFlags(2) + 4), 0);
+    EXPECT_EQ(Cell(2, 1, 1), "40");
+    EXPECT_TRUE(List("clstJutu")->Checked(4));
+}
+
 TEST_F(PagesTest, TheSameCharacterInTwoSlotsShowsAndSavesTheCurrentSlotsMarks)
 {
     SrmBuilder builder;
