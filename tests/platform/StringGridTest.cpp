@@ -19,6 +19,12 @@
 #include <tuple>
 #include <vector>
 
+// GoogleTest shows QStrings as text in failure messages (found through argument-dependent lookup).
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
 namespace {
 
 struct Report {
@@ -783,6 +789,28 @@ TEST_F(GridFixture, TextLimitTakesEffectAfterTheFillAndNeverCutsLoadedText)
     EXPECT_EQ(EditorText(), QStringLiteral("987"));
     EXPECT_EQ(reports, (std::vector<Report>{{1, 1, QStringLiteral("1234")}, {1, 1, QStringLiteral("9")},
                                             {1, 1, QStringLiteral("98")}, {1, 1, QStringLiteral("987")}}));
+}
+
+// A posted limit is in force before the user's next input reaches the editor, even when that
+// input arrives in the same turn of the event loop (Qt handles a batch of queued input before
+// posted calls), and it holds for every key that types, chords with Alt included.
+TEST_F(GridFixture, LimitHoldsForKeysThatArriveBeforeThePostedCallRuns)
+{
+    Editable();
+    grid->OnGetEditText = [this](QObject*, int, int, QString& v) {
+        v.clear();
+        grid->InplaceEditor()->SetTextLimit(3);
+    };
+    Key(Qt::Key_F2);
+    TInplaceEdit* editor = grid->InplaceEditor();
+    ASSERT_EQ(editor->TextLimit(), -1);
+    for (char c : {'1', '2'})
+        QTest::keyClick(editor, c);
+    QTest::keyClick(editor, '3', Qt::AltModifier);
+    QTest::keyClick(editor, '4', Qt::AltModifier);
+    QTest::keyClick(editor, '5');
+    EXPECT_EQ(EditorText(), QStringLiteral("123"));
+    EXPECT_EQ(editor->TextLimit(), 3);
 }
 
 TEST_F(GridFixture, PastedTextIsCutToTheLimit)
