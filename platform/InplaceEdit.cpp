@@ -4,6 +4,7 @@
 #include "platform/ImeMode.h"
 #include "platform/StringGrid.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPalette>
 
@@ -57,6 +58,27 @@ void TInplaceEdit::keyPressEvent(QKeyEvent* event)
     GuardEntry([this, event] { grid_->EditorKey(event); });
     // The grid has seen the key already: it must not come back to it through the parent chain.
     event->accept();
+}
+
+void TInplaceEdit::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (!grid_ || event->commitString().isEmpty()) {
+        TCustomEdit::inputMethodEvent(event);
+        return;
+    }
+    QString passed;
+    // A handler that raises drops the whole commit; the composition goes on.
+    const bool filtered = GuardEntry([&] {
+        for (QChar ch : event->commitString()) {
+            if (grid_->KeyPress(ch) && ch.unicode() >= 0x20)
+                passed += ch;
+        }
+    });
+    if (!filtered)
+        passed.clear();
+    QInputMethodEvent commit(event->preeditString(), event->attributes());
+    commit.setCommitString(passed, event->replacementStart(), event->replacementLength());
+    TCustomEdit::inputMethodEvent(&commit);
 }
 
 void TInplaceEdit::focusInEvent(QFocusEvent* event)

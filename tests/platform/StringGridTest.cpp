@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QLineEdit>
@@ -631,6 +632,32 @@ TEST_F(GridFixture, KeyPressSeesEveryCharacterAndMayDiscardIt)
     EXPECT_EQ(grid->Cells(1, 1), QStringLiteral("1"));
     EXPECT_EQ(reports, (std::vector<Report>{{1, 1, QStringLiteral("1")}, {1, 1, QStringLiteral("12")},
                                             {1, 1, QStringLiteral("1")}, {1, 1, QStringLiteral("1")}}));
+}
+
+// Text committed by an input method reaches OnKeyPress character by character, as typed text
+// does, and what passes goes in under the limit.
+TEST_F(GridFixture, ComposedTextPassesKeyPressCharacterByCharacter)
+{
+    Editable();
+    QString seen;
+    grid->OnKeyPress = [&](QObject*, QChar& key) {
+        seen += key;
+        if (key == QLatin1Char('x'))
+            key = QLatin1Char('7');
+        else if (key < QLatin1Char('0') || key > QLatin1Char('9'))
+            key = QChar(0);
+    };
+    grid->OnGetEditText = [this](QObject*, int, int, QString& v) {
+        v.clear();
+        grid->InplaceEditor()->SetTextLimit(3);
+    };
+    Key(Qt::Key_F2);
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("1a\uff12x34"));
+    QApplication::sendEvent(grid->InplaceEditor(), &commit);
+    EXPECT_EQ(seen, QStringLiteral("1a\uff12x34"));
+    EXPECT_EQ(EditorText(), QStringLiteral("173"));
+    EXPECT_EQ(reports, (std::vector<Report>{{1, 1, QStringLiteral("173")}}));
 }
 
 TEST_F(GridFixture, KeyPressMayReplaceTheCharacter)
