@@ -3,7 +3,9 @@
 // columns pinned while the rest scrolls by whole cells, spreadsheet navigation that asks
 // SelectCell before every move, and an in-place editor with the reporting protocol that the
 // editor window's handlers rely on (fill through OnGetEditText, a report through OnSetEditText
-// after every user change and once more when the editor closes or leaves its cell).
+// after every user change and once more when the editor closes or leaves its cell). An error
+// raised by a handler or an override where Qt calls into the grid or its editor (keys, mouse,
+// paint, focus) goes to HandleApplicationException and stops the operation it interrupted.
 
 #include "platform/Component.h"
 #include "platform/Graphics.h"
@@ -150,8 +152,8 @@ public:
     // The focus left the grid and its editor: closes the editor (reporting) unless
     // goAlwaysShowEditor, then raises OnExit.
     virtual void DoExit();
-    // The painting loop into the canvas: DrawCell for every visible cell with its states,
-    // skipping the current cell while the editor is shown over it, then the grid lines.
+    // The painting loop into the canvas: the grid lines, then DrawCell for every visible cell with
+    // its states, skipping the current cell while the editor is shown over it.
     virtual void Paint();
     void Loaded() override;
     // The text for the editor: the cell's text as OnGetEditText leaves it.
