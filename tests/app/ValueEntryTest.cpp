@@ -169,6 +169,22 @@ TEST_F(ValueEntryTest, EditBoxesClampAsTheDigitsArrive)
     EXPECT_EQ(Box(8)->text(), "60000");
 }
 
+TEST_F(ValueEntryTest, DigitsTypedInsideANumberStayWhereTheUserTypesThem)
+{
+    // A text within range is not rewritten, so the cursor stays after the digit just typed; a
+    // leading zero is rewritten away.
+    ShowPage(2);
+    TplEdit* box = Box(7);
+    TypeIntoBox(7, "15");
+    box->setCursorPosition(1);
+    QTest::keyClicks(box, "23");
+    EXPECT_EQ(box->text(), "1235");
+    EXPECT_EQ(box->cursorPosition(), 3);
+    box->setCursorPosition(0);
+    QTest::keyClick(box, '0');
+    EXPECT_EQ(box->text(), "1235");
+}
+
 TEST_F(ValueEntryTest, AnEmptiedBoxShowsASelectedZeroThatTheNextDigitReplaces)
 {
     ShowPage(2);
