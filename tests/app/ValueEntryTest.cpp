@@ -145,6 +145,24 @@ TEST_F(ValueEntryTest, TwoUneditedVisitsWithTheSameTextFinishTheSecond)
     EXPECT_EQ(form->EditSentinelText(), QStringLiteral("solmerica"));
 }
 
+TEST_F(ValueEntryTest, ASecondReportForAnInventoryColumnWithoutARuleLeavesCellAndSentinel)
+{
+    // The row captions and names take no edit; should a report for them arrive all the same, the
+    // second one stops before any conversion and keeps the sentinel for the next report.
+    for (int col : {0, 3}) {
+        SCOPED_TRACE(col);
+        const QString before = Cell(3, col, 5);
+        form->sGridSetEditText(Grid(3), col, 5, QStringLiteral("7"));
+        form->sGridSetEditText(Grid(3), col, 5, QStringLiteral("7"));
+        EXPECT_EQ(Cell(3, col, 5), before);
+        EXPECT_EQ(form->EditSentinelText(), "7");
+    }
+    form->sGridSetEditText(Grid(3), 1, 5, QStringLiteral("7"));  // finishes: the same text again
+    EXPECT_EQ(Cell(3, 1, 5), "7");
+    EXPECT_EQ(Cell(3, 3, 5), Name(7));
+    EXPECT_EQ(form->EditSentinelText(), QStringLiteral("solmerica"));
+}
+
 struct BoxCase {
     int box;
     const char* keys;
