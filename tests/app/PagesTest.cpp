@@ -117,6 +117,39 @@ TEST_F(PagesTest, SkillClickWithoutAFileOnlyMovesTheSelection)
     EXPECT_FALSE(Box(1)->isEnabled());
 }
 
+struct SkillAtOpenCase {
+    int skill;
+    bool boxEnabled;
+    const char* shown;
+};
+
+TEST_F(PagesTest, TheSkillChosenBeforeAnOpenDecidesTheMasteryBoxAfterIt)
+{
+    const SkillAtOpenCase cases[] = {
+        {1, true, "40"},    // "02 : 魔神剣" has a mastery
+        {2, false, "0"},    // "03 : 守護方陣" has none
+        {18, true, "100"},  // "19 : 次元斬", stored above 100
+        {19, false, "0"},
+    };
+    const QString path = SrmBuilder()
+                             .Valid(1)
+                             .Put(1, kMasteryTable + 1, 1, 40)
+                             .Put(1, kMasteryTable + 2, 1, 50)
+                             .Put(1, kMasteryTable + 18, 1, 120)
+                             .WriteTo(dir, "chosen.srm");
+    TCheckListBox* skills = List("clstOugi");
+    for (const SkillAtOpenCase& c : cases) {
+        SCOPED_TRACE(c.skill);
+        ClickEntry(skills, c.skill);
+        Open(path);
+        EXPECT_EQ(form->SkillIndex(), c.skill);
+        EXPECT_EQ(skills->ItemIndex(), c.skill);
+        EXPECT_EQ(Box(1)->isEnabled(), c.boxEnabled);
+        EXPECT_EQ(Box(1)->palette().color(QPalette::Base), ColorToQColor(c.boxEnabled ? clWindow : clBtnFace));
+        EXPECT_EQ(Box(1)->text(), QString::fromLatin1(c.shown));
+    }
+}
+
 TEST_F(PagesTest, F11OnTheMasteryBoxSetsTheTwelveMasteriesOfTheCurrentSlotOnly)
 {
     SrmBuilder builder;
