@@ -76,13 +76,9 @@ class EditingFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        window = std::make_unique<QWidget>();
-        auto* layout = new QVBoxLayout(window.get());
-        grid = new TStrColGrid;
-        other = new QLineEdit;
-        layout->addWidget(grid);
-        layout->addWidget(other);
-        window->resize(200, 400);
+        host = std::make_unique<GridWindow>(200, 400);
+        grid = host->grid;
+        other = host->other;
         ConfigureCompanionGrid(*grid);
         grid->OnSetEditText = [this](QObject*, int c, int r, const QString& v) {
             reports << v;
@@ -109,7 +105,7 @@ protected:
     }
     QString EditorText() const { return grid->InplaceEditor() ? grid->InplaceEditor()->text() : QString(); }
 
-    std::unique_ptr<QWidget> window;
+    std::unique_ptr<GridWindow> host;
     TStrColGrid* grid = nullptr;
     QLineEdit* other = nullptr;
     QStringList reports;

@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include "controls/StrCGrid.h"
@@ -30,6 +32,23 @@ inline std::unique_ptr<TStrColGrid> MakeGrid(int cols, int rows, int fixedCols, 
     grid->resize(cols * (colWidth + 1) + 40, rows * (rowHeight + 1) + 40);
     return grid;
 }
+
+// A window of the given size holding a grid above a line edit that can take the focus away.
+struct GridWindow {
+    GridWindow(int width, int height) : window(std::make_unique<QWidget>())
+    {
+        auto* layout = new QVBoxLayout(window.get());
+        grid = new TStrColGrid;
+        other = new QLineEdit;
+        layout->addWidget(grid);
+        layout->addWidget(other);
+        window->resize(width, height);
+    }
+
+    std::unique_ptr<QWidget> window;
+    TStrColGrid* grid = nullptr;
+    QLineEdit* other = nullptr;
+};
 
 // The colour a canvas writes for c, as the image stores it.
 inline QRgb Rgb(TColor c)

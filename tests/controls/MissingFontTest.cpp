@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QStringList>
 #include <QTest>
-#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include "QStringPrint.h"
@@ -30,13 +29,9 @@ protected:
     void SetUp() override
     {
         SetApplicationExceptionHandler([this](const std::exception& e) { errors << QString::fromUtf8(e.what()); });
-        window = std::make_unique<QWidget>();
-        auto* layout = new QVBoxLayout(window.get());
-        grid = new TStrColGrid;
-        other = new QLineEdit;
-        layout->addWidget(grid);
-        layout->addWidget(other);
-        window->resize(300, 200);
+        host = std::make_unique<GridWindow>(300, 200);
+        grid = host->grid;
+        other = host->other;
         grid->BeginLoading();
         grid->SetColCount(4);
         grid->SetRowCount(3);
@@ -64,7 +59,7 @@ protected:
         errors.clear();
     }
 
-    std::unique_ptr<QWidget> window;
+    std::unique_ptr<GridWindow> host;
     TStrColGrid* grid = nullptr;
     QLineEdit* other = nullptr;
     QStringList errors;
@@ -75,8 +70,8 @@ protected:
 
 TEST_F(MissingFontFixture, PaintStopsAtTheCellAndReportsOnceThePaintIsOver)
 {
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    host->window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(host->window.get()));
     QApplication::processEvents();
     errors.clear();
     drawn.clear();

@@ -54,31 +54,46 @@ TEST(plEdit, NewBoxIsRightAlignedDigitsOnly)
     EXPECT_GT(ink.left, box.width() / 2);   // the number sits at the right edge
 }
 
-TEST(plEdit, TypingObeysNumOnlyAndTheLimit)
+// Typed characters and text committed by an input method go in by one rule: each character
+// passes the digits-only rule on its own, and what passes goes in up to the limit.
+TEST(plEdit, TypedOrComposedTextObeysNumOnlyAndTheLimit)
 {
     struct Case {
         const char* what;
         bool numOnly;
         int maxLength;
         const char* initial;
-        const char* typed;
+        const char* input;
         const char* expected;
+        bool typeable;   // the keyboard of the test can type it
     };
     const Case cases[] = {
-        {"letters refused", true, 0, "", "1a2B-3 ", "123"},
-        {"letters taken without NumOnly", false, 0, "", "1a2B", "1a2B"},
-        {"limit refuses growth", true, 3, "", "12345", "123"},
-        {"loaded text beyond the limit is not cut, nor grown", true, 3, "98765", "1", "98765"},
-        {"limit without NumOnly", false, 2, "", "abc", "ab"},
+        {"letters refused", true, 0, "", "1a2B-3 ", "123", true},
+        {"letters taken without NumOnly", false, 0, "", "1a2B", "1a2B", true},
+        {"limit refuses growth", true, 3, "", "12345", "123", true},
+        {"loaded text beyond the limit is not cut, nor grown", true, 3, "98765", "1", "98765", true},
+        {"limit without NumOnly", false, 2, "", "abc", "ab", true},
+        {"limit after some text", true, 3, "1", "2345", "123", true},
+        {"full-width digits are not digits", true, 0, "5", "\uff11", "5", false},
     };
     for (const Case& c : cases) {
-        TplEdit box;
-        box.SetNumOnly(c.numOnly);
-        box.SetMaxLength(c.maxLength);
-        box.setText(QString::fromUtf8(c.initial));
-        box.setCursorPosition(box.text().size());
-        QTest::keyClicks(&box, QString::fromUtf8(c.typed));
-        EXPECT_EQ(box.text(), QString::fromUtf8(c.expected)) << c.what;
+        for (bool composed : {false, true}) {
+            if (!composed && !c.typeable)
+                continue;
+            TplEdit box;
+            box.SetNumOnly(c.numOnly);
+            box.SetMaxLength(c.maxLength);
+            box.setText(QString::fromUtf8(c.initial));
+            box.setCursorPosition(box.text().size());
+            if (composed) {
+                QInputMethodEvent commit;
+                commit.setCommitString(QString::fromUtf8(c.input));
+                QApplication::sendEvent(&box, &commit);
+            } else {
+                QTest::keyClicks(&box, QString::fromUtf8(c.input));
+            }
+            EXPECT_EQ(box.text(), QString::fromUtf8(c.expected)) << c.what << (composed ? " (composed)" : " (typed)");
+        }
     }
 }
 
@@ -128,38 +143,6 @@ TEST(plEdit, PasteKeepsTheDigitsThatFit)
     paste->trigger();
     EXPECT_EQ(box.text(), QStringLiteral("5123"));
     menu->close();
-}
-
-// Text committed by an input method arrives as typed characters do: each one passes the
-// digits-only rule on its own, and what passes goes in up to the limit.
-TEST(plEdit, ComposedTextObeysNumOnlyAndTheLimit)
-{
-    struct Case {
-        const char* what;
-        bool numOnly;
-        int maxLength;
-        const char* initial;
-        const char* committed;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"non-digits dropped, digits kept", true, 0, "", "1a2", "12"},
-        {"full-width digits are not digits", true, 0, "5", "\uff11", "5"},
-        {"cut to the limit", true, 3, "1", "2345", "123"},
-        {"nothing fits: unchanged", true, 3, "98765", "1", "98765"},
-        {"letters without NumOnly", false, 4, "", "abcdef", "abcd"},
-    };
-    for (const Case& c : cases) {
-        TplEdit box;
-        box.SetNumOnly(c.numOnly);
-        box.SetMaxLength(c.maxLength);
-        box.setText(QString::fromUtf8(c.initial));
-        box.setCursorPosition(box.text().size());
-        QInputMethodEvent commit;
-        commit.setCommitString(QString::fromUtf8(c.committed));
-        QApplication::sendEvent(&box, &commit);
-        EXPECT_EQ(box.text(), QString::fromUtf8(c.expected)) << c.what;
-    }
 }
 
 TEST(plEdit, ChangedSettingRebuildsAndKeepsTheText)

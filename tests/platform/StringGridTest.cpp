@@ -77,8 +77,11 @@ public:
 // second control to take the focus away, and recorders on the grid's events.
 class GridFixture : public ::testing::Test {
 public:
+    // Tables of cases run it again for each case: it starts everything afresh.
     void SetUp() override
     {
+        reports.clear();
+        onReport = nullptr;
         window = std::make_unique<QWidget>();
         window->resize(400, 300);
         grid = new ProbeGrid(window.get());
@@ -121,6 +124,15 @@ public:
     {
         for (QChar ch : text)
             QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+    }
+    // Opens the editor with F2 on a fill that shows text and posts a limit of n characters.
+    void OpenWithLimit(const QString& text, int n)
+    {
+        grid->OnGetEditText = [this, text, n](QObject*, int, int, QString& v) {
+            v = text;
+            grid->InplaceEditor()->SetTextLimit(n);
+        };
+        Key(Qt::Key_F2);
     }
     TGridCoord Current() const { return {grid->Col(), grid->Row()}; }
     QString EditorText() const { return grid->InplaceEditor() ? grid->InplaceEditor()->text() : QString(); }
@@ -647,11 +659,7 @@ TEST_F(GridFixture, ComposedTextPassesKeyPressCharacterByCharacter)
         else if (key < QLatin1Char('0') || key > QLatin1Char('9'))
             key = QChar(0);
     };
-    grid->OnGetEditText = [this](QObject*, int, int, QString& v) {
-        v.clear();
-        grid->InplaceEditor()->SetTextLimit(3);
-    };
-    Key(Qt::Key_F2);
+    OpenWithLimit(QString(), 3);
     QInputMethodEvent commit;
     commit.setCommitString(QStringLiteral("1a\uff12x34"));
     QApplication::sendEvent(grid->InplaceEditor(), &commit);
@@ -824,11 +832,7 @@ TEST_F(GridFixture, TextLimitTakesEffectAfterTheFillAndNeverCutsLoadedText)
 TEST_F(GridFixture, LimitHoldsForKeysThatArriveBeforeThePostedCallRuns)
 {
     Editable();
-    grid->OnGetEditText = [this](QObject*, int, int, QString& v) {
-        v.clear();
-        grid->InplaceEditor()->SetTextLimit(3);
-    };
-    Key(Qt::Key_F2);
+    OpenWithLimit(QString(), 3);
     TInplaceEdit* editor = grid->InplaceEditor();
     ASSERT_EQ(editor->TextLimit(), -1);
     for (char c : {'1', '2'})
@@ -840,61 +844,53 @@ TEST_F(GridFixture, LimitHoldsForKeysThatArriveBeforeThePostedCallRuns)
     EXPECT_EQ(editor->TextLimit(), 3);
 }
 
+// Every way of pasting takes the first line of the clipboard's text, cut to what fits under the
+// limit, and is reported like typing. Qt 6.4 gives the standard context menu's entries no object
+// names, so the test finds the menu's paste entry as a user does, by its caption and the paste
+// shortcut shown beside it.
 TEST_F(GridFixture, PastedTextIsCutToTheLimit)
 {
-    Editable();
-    grid->OnGetEditText = [this](QObject*, int, int, QString& v) {
-        v = QStringLiteral("1");
-        grid->InplaceEditor()->SetTextLimit(4);
+    const auto viaMenu = [](TInplaceEdit* editor) {
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(2, 2), editor->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(editor, &menuEvent);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        const QString caption = QCoreApplication::translate("QLineEdit", "&Paste");
+        const QString shortcut = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+        QAction* paste = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->text().section(QLatin1Char('\t'), 0, 0) == caption ||
+                a->text().section(QLatin1Char('\t'), 1) == shortcut)
+                paste = a;
+        ASSERT_NE(paste, nullptr);
+        paste->trigger();
+        menu->close();
     };
-    Key(Qt::Key_F2);
-    QCoreApplication::processEvents();
-    Key(Qt::Key_End);
-    QGuiApplication::clipboard()->setText(QStringLiteral("23456"));
-    if (QGuiApplication::clipboard()->text() != QStringLiteral("23456"))
-        GTEST_SKIP() << "no clipboard on this platform";
-    Key(Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(EditorText(), QStringLiteral("1234"));
-    EXPECT_EQ(reports, (std::vector<Report>{{1, 1, QStringLiteral("1234")}}));
-}
-
-// The context menu's paste is the user's paste like Ctrl+V: it takes what fits under the limit.
-// Qt 6.4 gives the standard menu's entries no object names, so the entry is found here as a
-// user finds it, by its caption and the paste shortcut shown beside it.
-TEST_F(GridFixture, ContextMenuPasteIsCutToTheLimit)
-{
-    Editable();
-    grid->OnGetEditText = [this](QObject*, int, int, QString& v) {
-        v = QStringLiteral("1");
-        grid->InplaceEditor()->SetTextLimit(4);
+    struct Case {
+        const char* how;
+        std::function<void(TInplaceEdit*)> paste;
     };
-    Key(Qt::Key_F2);
-    QCoreApplication::processEvents();
-    TInplaceEdit* editor = grid->InplaceEditor();
-    editor->end(false);
-    QGuiApplication::clipboard()->setText(QStringLiteral("23456\n789"));
-    if (QGuiApplication::clipboard()->text() != QStringLiteral("23456\n789"))
-        GTEST_SKIP() << "no clipboard on this platform";
-
-    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(2, 2), editor->mapToGlobal(QPoint(2, 2)));
-    QApplication::sendEvent(editor, &menuEvent);
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    ASSERT_NE(menu, nullptr);
-    const QString caption = QCoreApplication::translate("QLineEdit", "&Paste");
-    const QString shortcut = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
-    QAction* paste = nullptr;
-    for (QAction* a : menu->actions())
-        if (a->text().section(QLatin1Char('\t'), 0, 0) == caption || a->text().section(QLatin1Char('\t'), 1) == shortcut)
-            paste = a;
-    ASSERT_NE(paste, nullptr);
-    paste->trigger();
-    menu->close();
-    QCoreApplication::processEvents();
-
-    EXPECT_EQ(EditorText(), QStringLiteral("1234"));
-    EXPECT_EQ(reports, (std::vector<Report>{{1, 1, QStringLiteral("1234")}}));
-    // The menu is a popup window: it did not take the edit away from the grid.
-    EXPECT_TRUE(grid->EditorMode());
+    const Case cases[] = {
+        {"Ctrl+V", [](TInplaceEdit*) { Key(Qt::Key_V, Qt::ControlModifier); }},
+        {"Shift+Insert", [](TInplaceEdit*) { Key(Qt::Key_Insert, Qt::ShiftModifier); }},
+        {"context menu", viaMenu},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Editable();
+        OpenWithLimit(QStringLiteral("1"), 4);
+        QCoreApplication::processEvents();
+        Key(Qt::Key_End);
+        QGuiApplication::clipboard()->setText(QStringLiteral("23456\n789"));
+        if (QGuiApplication::clipboard()->text() != QStringLiteral("23456\n789"))
+            GTEST_SKIP() << "no clipboard on this platform";
+        c.paste(grid->InplaceEditor());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(EditorText(), QStringLiteral("1234")) << c.how;
+        EXPECT_EQ(reports, (std::vector<Report>{{1, 1, QStringLiteral("1234")}})) << c.how;
+        // A popup menu taking the focus is not the focus leaving the grid.
+        EXPECT_TRUE(grid->EditorMode()) << c.how;
+    }
 }
 
 TEST_F(GridFixture, EveryFillStartsWithoutALimit)
