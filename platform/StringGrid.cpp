@@ -1,5 +1,7 @@
 #include "platform/StringGrid.h"
 
+#include <utility>
+
 #include "platform/EntryGuard.h"
 
 #include <QApplication>
@@ -339,15 +341,20 @@ void TStringGrid::UpdateScrollBars()
         const int maxFirst = MaxFirst(axis);
         int& first = axis == Cols ? leftCol_ : topRow_;
         first = std::clamp(first, Fixed(axis), std::max(Fixed(axis), maxFirst));
-        const QSignalBlocker block(bar);
+        // The range change must reach the scroll area, which shows or hides the bar on it; only the
+        // value changes it causes are kept from scrolling the grid.
+        const bool wasUpdating = std::exchange(updatingBars_, true);
         bar->setRange(Fixed(axis), maxFirst);
         bar->setPageStep(std::max(1, FullyVisibleCount(axis)));
         bar->setValue(first);
+        updatingBars_ = wasUpdating;
     }
 }
 
 void TStringGrid::scrollContentsBy(int, int)
 {
+    if (updatingBars_)
+        return;
     // Scrolling is by whole cells: the bars count cells, the picture is painted afresh.
     leftCol_ = horizontalScrollBar()->value();
     topRow_ = verticalScrollBar()->value();

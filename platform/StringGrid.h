@@ -255,5 +255,6 @@ private:
     bool enteredByThisEvent_ = false;
     bool selecting_ = false;
     bool painting_ = false;
+    bool updatingBars_ = false;  // the grid itself is setting its scroll bars
     bool paintErrorPending_ = false;
 };
