@@ -14,6 +14,12 @@ inline constexpr int kPixelHeight = 12;
 // Empty when none of the candidates is installed (the application's default family is kept).
 QString Family();
 
+// The family of the three grids. The design face's half-width digits are 6 pixels wide, so seven
+// digits fit a 50-pixel value column; the proportional stand-ins draw them wider and the column
+// would cut the leading digit off. A fixed-pitch Gothic keeps the design's digit width. Falls back
+// to Family().
+QString GridFamily();
+
 QFont Font();
 
 }  // namespace FormFont

@@ -135,7 +135,7 @@ void BuildGrid(QMainWindow* form, const GridDesc& desc)
     grid->SetDefaultDrawing(false);
     grid->SetFocusDraw(false);
     grid->SetImeMode(imDisable);
-    grid->Font().SetName(FormFont::Family().isEmpty() ? grid->Font().Name() : FormFont::Family());
+    grid->Font().SetName(FormFont::GridFamily().isEmpty() ? grid->Font().Name() : FormFont::GridFamily());
     grid->Font().SetHeight(-FormFont::kPixelHeight);
     grid->viewport()->setCursor(Qt::IBeamCursor);
     for (const ParamDesc& p : desc.params) {

@@ -6,6 +6,7 @@
 #include "platform/Component.h"
 #include "savedata/NameTables.h"
 
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QMenu>
 #include <QMenuBar>
@@ -380,6 +381,25 @@ TEST_F(FormDescriptionTest, GridsHaveTheirCountsWidthsHeightsOptionsAndDrawing)
         EXPECT_EQ(grid->Alignment(), taLeftJustify);
         EXPECT_EQ(grid->viewport()->cursor().shape(), Qt::IBeamCursor);
         EXPECT_FALSE(grid->ComponentState().contains(csLoading));
+    }
+}
+
+// The widest values the entry rules allow, with the two-pixel margins on both sides, stay inside
+// their columns: a cut-off leading digit would show the user a different number.
+TEST_F(FormDescriptionTest, TheWidestValuesAndLabelsFitTheirGridColumns)
+{
+    const struct {
+        int grid, col;
+        const char* text;
+    } widest[] = {
+        {1, 1, "9999999"}, {2, 1, "9999999"}, {1, 1, "65535"}, {3, 1, "319"}, {3, 2, "15"},
+        {1, 0, "Sレンジ斬"}, {2, 0, "現在HP"}, {3, 0, "持物320"},
+    };
+    for (const auto& w : widest) {
+        SCOPED_TRACE(w.text);
+        TStrColGrid* grid = Grid(w.grid);
+        const int width = QFontMetrics(grid->Font().ToQFont()).horizontalAdvance(QString::fromUtf8(w.text));
+        EXPECT_LE(width + 4, grid->ColWidths(w.col)) << "grid " << w.grid << " column " << w.col;
     }
 }
 
