@@ -353,10 +353,7 @@ void TFrmMain::LoadSequence()
 
 void TFrmMain::StoreSequence()
 {
-    savedata::WalkCommonFields(Save, *this, savedata::Direction::Store);
-    savedata::TransferSkillMastery(Save, *this, savedata::Direction::Store);
-    savedata::WalkCompanionFields(Save, *this, savedata::Direction::Store);
-    savedata::TransferCompanionSpells(Save, *this, savedata::Direction::Store);
+    savedata::StoreSequence(Save, *this);
 }
 
 void TFrmMain::FinishGridEdit()
