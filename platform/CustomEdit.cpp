@@ -44,7 +44,7 @@ QString FirstLine(const QString& text)
 
 TCustomEdit::TCustomEdit(QWidget* parent) : QLineEdit(parent)
 {
-    // A drop would bypass the limit; the original edit boxes take none either.
+    // A drop would bypass the limit; Windows edit boxes take none either.
     setAcceptDrops(false);
 }
 

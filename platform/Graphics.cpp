@@ -10,7 +10,7 @@
 
 namespace {
 
-// Integer a * b / c rounded half away from zero, as the original's size conversions round.
+// Integer a * b / c rounded half away from zero, as Windows' MulDiv rounds its size conversions.
 int MulDiv(int a, int b, int c)
 {
     const long long p = static_cast<long long>(a) * b;

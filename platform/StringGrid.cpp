@@ -41,7 +41,7 @@ private:
     bool& flag_;
 };
 
-// The character a key event types, as the original keyboard delivers characters: control
+// The character a key event types, as Windows keyboard messages deliver characters: control
 // characters for Backspace, Tab, Enter, Escape and Ctrl+letter; none for keys that type nothing.
 QChar CharOf(const QKeyEvent& event)
 {
@@ -225,7 +225,7 @@ int TStringGrid::SizeOf(Axis axis, int index) const
     return sizes[static_cast<size_t>(index)];
 }
 
-// The original leaves no room for lines of a direction whose both options are off.
+// The Windows grid leaves no room for lines of a direction whose both options are off.
 int TStringGrid::LineWidth(Axis axis) const
 {
     const bool lines = axis == Cols ? (options_.contains(goFixedVertLine) || options_.contains(goVertLine))
@@ -420,7 +420,7 @@ TRect TStringGrid::CellRect(int ACol, int ARow) const
 TGridCoord TStringGrid::MouseCoord(int X, int Y) const
 {
     TGridCoord hit{-1, -1};
-    // A cell owns the line after it, as in the original.
+    // A cell owns the line after it, as in the Windows grid.
     for (const Span& s : VisibleSpans(Cols))
         if (X >= s.start && X < s.start + s.size + LineWidth(Cols))
             hit.X = s.index;
@@ -726,7 +726,7 @@ void TStringGrid::FocusChanged(QWidget* now)
         return;
     if (!inside) {
         // Focus that goes to another window (a message box, a popup) or nowhere because the window
-        // was deactivated comes back to the same control: the original does not count that as
+        // was deactivated comes back to the same control: the Windows grid does not count that as
         // leaving, since the control stays the active one of its form.
         if (now && now->window() != window())
             return;
@@ -860,7 +860,7 @@ void TStringGrid::GridKey(QKeyEvent* event)
 {
     quint16 key = VirtualKeyFromQt(*event);
     const TShiftState shift = ShiftStateFromQt(event->modifiers());
-    // As in the original, a key swallowed on its way down still types its character.
+    // As in the Windows grid, a key swallowed on its way down still types its character.
     if (RaiseKeyDown(key, shift) && Navigate(key, shift))
         return;
     QChar ch = CharOf(*event);

@@ -139,7 +139,7 @@ public:
     TNotifyEvent OnEnter;
     TNotifyEvent OnExit;
 
-    // Overridable operations of the original grid.
+    // Overridable operations of the Windows grid.
     // Default drawing (DefaultDrawing True): the text at (left + 2, top + 2) on the brush the
     // painting loop chose; then OnDrawCell.
     virtual void DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState AState);

@@ -9,7 +9,7 @@
 
 namespace {
 
-// System colour index -> palette role. Indices follow the original system colour numbering.
+// System colour index -> palette role. Indices follow the Windows system colour numbering.
 constexpr std::array<std::pair<int, QPalette::ColorRole>, 12> kSystemRoles{{
     {0, QPalette::Button},            // clScrollBar
     {1, QPalette::Window},            // clBackground

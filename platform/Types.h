@@ -154,7 +154,7 @@ struct TGridCoord {
 class QObject;
 using TNotifyEvent = std::function<void(QObject* Sender)>;
 
-// Errors carry a UTF-8 what() and the original text through Message().
+// Errors carry their message twice: UTF-8 in what(), the QString as given in Message().
 class Exception : public std::runtime_error {
 public:
     explicit Exception(const QString& message);
@@ -166,7 +166,7 @@ public:
     using Exception::Exception;
 };
 
-// Virtual-key codes as the original keyboard events number them.
+// Virtual-key codes as Windows keyboard messages number them.
 constexpr quint16 VK_BACK = 8;
 constexpr quint16 VK_TAB = 9;
 constexpr quint16 VK_RETURN = 13;
