@@ -1,0 +1,150 @@
+// The editor in a real X window, driven by xdotool through XTEST: what every scenario shares.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "savedata/SaveFile.h"
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr std::size_t kFileSize = 8192 + 64;  // a trailer longer than usual must survive a save
+constexpr std::size_t kLevelOffset = 85;      // lead character's level byte inside a slot
+
+inline std::string Capture(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        std::array<char, 256> buf{};
+        while (fgets(buf.data(), buf.size(), pipe)) out += buf.data();
+        pclose(pipe);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+    return out;
+}
+
+inline std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += (c == '\'') ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+inline std::vector<std::uint8_t> ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A file with saves in slots 1 and 3; every other byte carries a pattern so that a stray write shows.
+inline std::vector<std::uint8_t> MakeSave() {
+    std::vector<std::uint8_t> bytes(kFileSize);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + 3);
+    for (std::size_t slot : {0u, 2u}) {
+        const std::size_t base = savedata::kImageOffset + slot * savedata::kSlotSize;
+        std::copy(savedata::kSlotSignature.begin(), savedata::kSlotSignature.end(), bytes.begin() + base);
+        bytes[base + kLevelOffset] = 10;
+    }
+    bytes[savedata::kImageOffset + savedata::kSlotSize] = 0;  // slot 2 holds no save
+    return bytes;
+}
+
+// Waits for a visible window whose title contains `name`; returns its id or "".
+inline std::string WaitForWindow(const std::string& name, std::chrono::seconds limit = 20s) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        std::string id = Capture("xdotool search --onlyvisible --name " + Quote(name) + " 2>/dev/null | head -n 1");
+        if (!id.empty()) return id;
+        std::this_thread::sleep_for(200ms);
+    }
+    return {};
+}
+
+struct Geometry { int x = 0, y = 0, w = 0, h = 0; };
+
+inline Geometry WindowGeometry(const std::string& id) {
+    Geometry g;
+    const std::string out = Capture("xdotool getwindowgeometry --shell " + id);
+    std::sscanf(out.c_str(), "WINDOW=%*d\nX=%d\nY=%d\nWIDTH=%d\nHEIGHT=%d", &g.x, &g.y, &g.w, &g.h);
+    return g;
+}
+
+inline void Key(const std::string& keys) {
+    std::system(("xdotool key --delay 60 " + keys).c_str());
+    std::this_thread::sleep_for(300ms);
+}
+
+inline void Screenshot(const std::string& name) {
+    fs::create_directories(SCREENSHOT_DIR);
+    std::system(("import -window root " + Quote(std::string(SCREENSHOT_DIR) + "/" + name + ".png") +
+                 " 2>/dev/null").c_str());
+}
+
+class EditorWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("e2e テスト " + std::to_string(getpid()));
+        fs::create_directories(dir_);
+        file_ = dir_ / "セーブ データ.srm";
+        original_ = MakeSave();
+        std::ofstream(file_, std::ios::binary).write(reinterpret_cast<const char*>(original_.data()),
+                                                     static_cast<std::streamsize>(original_.size()));
+        pid_ = fork();
+        if (pid_ == 0) {
+            execl(EDITOR_PATH, EDITOR_PATH, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        window_ = WaitForWindow("ソルメリカ");
+        ASSERT_FALSE(window_.empty()) << "the editor's window did not appear";
+        std::system(("xdotool windowfocus --sync " + window_).c_str());
+        std::this_thread::sleep_for(300ms);
+    }
+    void TearDown() override {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    void OpenThroughDialog() {
+        Key("ctrl+o");
+        const std::string dialog = WaitForWindow("開く", 10s);
+        ASSERT_FALSE(dialog.empty()) << "the open dialog did not appear";
+        std::system(("xdotool windowfocus --sync " + dialog).c_str());
+        std::system(("xdotool type --delay 40 " + Quote(file_.string())).c_str());
+        Key("Return");
+        std::this_thread::sleep_for(700ms);
+        std::system(("xdotool windowfocus --sync " + window_).c_str());
+    }
+
+    // Clicks a point given relative to the top-left of the current page, below the menu bar and tabs.
+    void ClickOnPage(int x, int y) {
+        const Geometry g = WindowGeometry(window_);
+        const int menuBar = g.h - 331;     // the client area below the menu bar is 331 high
+        const int pageTop = menuBar + 5 + 23;  // page control at 5, then its tab row
+        std::system(("xdotool mousemove --sync " + std::to_string(g.x + x) + " " +
+                     std::to_string(g.y + pageTop + y) + " click 1").c_str());
+        std::this_thread::sleep_for(300ms);
+    }
+
+    fs::path dir_, file_;
+    std::vector<std::uint8_t> original_;
+    pid_t pid_ = -1;
+    std::string window_;
+};
+
+}  // namespace e2e
