@@ -985,9 +985,12 @@ void TStringGrid::mouseReleaseEvent(QMouseEvent* event)
 
 void TStringGrid::paintEvent(QPaintEvent*)
 {
-    const QSize size = viewport()->size();
-    if (buffer_.size() != size) {
+    // The buffer has the screen's density, so that text drawn into it stays sharp on a scaled screen.
+    const qreal ratio = viewport()->devicePixelRatio();
+    const QSize size = viewport()->size() * ratio;
+    if (buffer_.size() != size || buffer_.devicePixelRatio() != ratio) {
         buffer_ = QImage(size, QImage::Format_RGB32);
+        buffer_.setDevicePixelRatio(ratio);
         // What a paint that stops part-way leaves undrawn shows the grid's colour.
         buffer_.fill(ColorToQColor(color_));
     }
@@ -1055,8 +1058,8 @@ void TStringGrid::Paint()
 {
     const std::vector<Span> cols = VisibleSpans(Cols);
     const std::vector<Span> rows = VisibleSpans(Rows);
-    const QImage* image = canvas_.Target();
-    const int width = image ? image->width() : 0, height = image ? image->height() : 0;
+    const QSize size = canvas_.Size();
+    const int width = size.width(), height = size.height();
 
     // Whatever lies beyond the last column and row shows the grid's colour.
     canvas_.Brush().SetStyle(bsSolid);
