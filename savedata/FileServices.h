@@ -19,7 +19,7 @@ std::string_view FileStepName(FileStep step);  // "size", "open", "read", "write
 class FileError : public std::runtime_error {
 public:
     FileError(FileStep step, int errorNumber);             // text from the system (strerror)
-    FileError(FileStep step, std::string_view text);       // a failure without an errno (short read, ...)
+    FileError(FileStep step, std::string_view text);       // a failure without an errno (a file too short, ...)
     FileStep Step() const noexcept { return step_; }
     int ErrorNumber() const noexcept { return errorNumber_; }  // 0 for a failure without an errno
 

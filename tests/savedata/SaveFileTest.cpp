@@ -410,9 +410,35 @@ TEST_P(ReadFaultTest, FailureIsReportedAndTheImageIsKept) {
 INSTANTIATE_TEST_SUITE_P(Steps, ReadFaultTest,
                          testing::Values(FaultCase{"Open", FileStep::Open, EACCES, 0, 0, 0},
                                          FaultCase{"Read", FileStep::Read, EIO, 0, 0, 0},
-                                         FaultCase{"ShortRead", FileStep::Read, 0, 0, 100, 0},
+                                         FaultCase{"ReadPartWay", FileStep::Read, EIO, 2, 100, 0},
                                          FaultCase{"Close", FileStep::Close, EIO, 0, 0, 0}),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// A file system may hand over fewer bytes than asked without being at the end of the file: the read
+// goes on from where it stopped, and only the real end of the file makes the file short.
+TEST_F(SaveFileTest, PartialReadsAreCompletedAndOnlyTheRealEndIsShort) {
+    const Bytes file = PatternFile(8192, 42);
+    FaultInjectingFileServices files;
+    files.LimitTransfer(1000);
+    files.FailAt(FileStep::Read, EINTR, 2, 1);  // the third call is interrupted and repeated
+    const SaveFile save = OpenedSave(file, files);
+    EXPECT_TRUE(std::equal(save.SaveImage.begin(), save.SaveImage.end(), file.begin() + kImageOffset));
+    EXPECT_EQ(files.Calls(FileStep::Read), 9);  // eight transfers of up to 1000 bytes and the repeat
+
+    for (const std::size_t size : {std::size_t{7935}, std::size_t{256}, std::size_t{0}}) {
+        SCOPED_TRACE(size);
+        FaultInjectingFileServices limited;
+        limited.LimitTransfer(1000);
+        SaveFile cut(limited);
+        cut.SaveFileName = path_;
+        const auto before = cut.SaveImage;
+        WriteFile(PatternFile(size, 43));
+        const auto error = RaisedFileError([&] { cut.ReadSaveImage(); });
+        ASSERT_TRUE(error) << "a short file was read";
+        EXPECT_STREQ(error->what(), "read: the file ends before its third save slot");
+        EXPECT_EQ(cut.SaveImage, before);
+    }
+}
 
 TEST_F(SaveFileTest, InterruptedReadIsRepeated) {
     WriteFile(PatternFile(8192, 41));
