@@ -50,7 +50,8 @@ public:
     // Size of a regular file by a directory look-up, opening nothing; nullopt for a missing path, a
     // directory, a FIFO or any other non-regular file. Never blocks.
     virtual std::optional<std::uint64_t> RegularFileSize(const std::filesystem::path& path) = 0;
-    // Opens an existing file for reading and writing; never creates or truncates. Returns 0 or an errno.
+    // Opens an existing file for reading and writing; never creates or truncates. Returns 0 or an errno;
+    // EACCES for a file that grants nobody write permission, also when the caller is root.
     virtual int OpenExisting(const std::filesystem::path& path, OpenedFile& file) = 0;
     virtual IoResult ReadAt(FileHandle handle, std::span<std::uint8_t> bytes, std::uint64_t offset) = 0;
     virtual IoResult WriteAt(FileHandle handle, std::span<const std::uint8_t> bytes, std::uint64_t offset) = 0;

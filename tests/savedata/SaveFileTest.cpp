@@ -181,6 +181,41 @@ TEST_F(SaveFileTest, FailedReadKeepsTheImageOfTheFileReadBefore) {
     EXPECT_EQ(save.SaveImage, before);
 }
 
+// A file that grants nobody the right to write is read-only, also for root, whom the system lets
+// open it anyway: neither reading (which opens for writing too) nor writing may get through.
+TEST_F(SaveFileTest, AFileNobodyMayWriteIsNeitherReadNorWritten) {
+    const Bytes file = PatternFile(8192, 15);
+    SaveFile save = OpenedSave(file);
+    const auto before = save.SaveImage;
+    std::fill(save.SaveImage.begin(), save.SaveImage.begin() + kSlotSize, 0x5A);
+    const auto edited = save.SaveImage;
+
+    for (const fs::perms mode : {fs::perms{0444}, fs::perms{0555}, fs::perms{0}}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        fs::permissions(path_, mode);
+        const auto written = RaisedFileError([&] { save.WriteCurrentSlot(); });
+        ASSERT_TRUE(written) << "a read-only file was written";
+        EXPECT_EQ(written->Step(), FileStep::Open);
+        EXPECT_EQ(written->ErrorNumber(), EACCES);
+        fs::permissions(path_, fs::perms{0644});
+        EXPECT_EQ(ReadFile(), file);
+        fs::permissions(path_, mode);
+
+        const auto read = RaisedFileError([&] { save.ReadSaveImage(); });
+        ASSERT_TRUE(read) << "a read-only file was opened";
+        EXPECT_EQ(read->Step(), FileStep::Open);
+        EXPECT_EQ(read->ErrorNumber(), EACCES);
+        EXPECT_EQ(save.SaveImage, edited);
+    }
+    // One write permission bit, whoever it is for, makes the file writable again.
+    for (const fs::perms mode : {fs::perms{0644}, fs::perms{0464}, fs::perms{0446}}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        fs::permissions(path_, mode);
+        save.ReadSaveImage();
+        EXPECT_EQ(save.SaveImage, before);
+    }
+}
+
 // --- Slot scan --------------------------------------------------------------------------------------
 
 struct ScanCase {
