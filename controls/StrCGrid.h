@@ -7,6 +7,7 @@
 #include <memory>
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -294,12 +295,14 @@ private:
     TGridOptions CellOptions(const TSCGCellParam* AParam) const;
     QString ShownText(const TSCGCellParam& AParam, int ACol, int ARow) const;
     void SplitLines(const QString& AText);
-    void DrawLines(int ACol, int ARow, TRect ARect, TGridDrawState AState, TSCGCellParam* AParam,
+    // AParam, like the parameters of the change handlers, is guarded: a handler may delete it.
+    void DrawLines(int ACol, int ARow, TRect ARect, TGridDrawState AState, const QPointer<TSCGCellParam>& AParam,
                    TGridOptions AOptions, const QString& AText, int AFontWidth, TAlignment AAlignment,
                    TTextLayout ALayout);
     void DrawCellFocusFrame(int ACol, int ARow, TRect ARect, TGridDrawState AState, TSCGCellParam* AParam,
                             TGridOptions AOptions);
-    void RunChangeHandlers(TSCGCellParam* AOld, TSCGCellParam* ANew, int ACol, int ARow);
+    void RunChangeHandlers(const QPointer<TSCGCellParam>& AOld, const QPointer<TSCGCellParam>& ANew, int ACol,
+                           int ARow);
     bool InFixedArea(const TRect& ARect) const;
     void TakeSnapshot();
     void RestoreSnapshot();
