@@ -906,14 +906,8 @@ bool TStrColGrid::SelectCell(int ACol, int ARow)
     const QPointer<TSCGCellParam> N = FindCellParam(ACol, ARow);
     const QPointer<TSCGCellParam> X = FindCellParam(FLastCol, FLastRow);
 
-    // 4. The editor's font and input method for the new cell (its own ImeMode stays).
-    if (TInplaceEdit* editor = InplaceEditor()) {
-        editor->Font().Assign(CellFont(N));
-        ApplyImeMode(editor, N && N->ImeModeEnabled() ? N->ImeMode() : FImeMode);
-    }
-
-    // 5. The new cell's options become the active ones; this gives or takes the editing right.
-    SetBaseOptions(CellOptions(N));
+    // 4, 5. The editor's font and input method, and the options with the editing right.
+    ApplyCellSettings(N);
 
     // 6, 7. The exit, enter and change handlers; an error in one refuses the move silently.
     if (ACol != FLastCol || ARow != FLastRow) {
@@ -928,6 +922,28 @@ bool TStrColGrid::SelectCell(int ACol, int ARow)
     FLastCol = ACol;
     FLastRow = ARow;
     return r;
+}
+
+void TStrColGrid::ApplyCellSettings(const TSCGCellParam* AParam)
+{
+    // The editor's font and input method for the cell (its own ImeMode stays).
+    if (TInplaceEdit* editor = InplaceEditor()) {
+        editor->Font().Assign(CellFont(AParam));
+        ApplyImeMode(editor, AParam && AParam->ImeModeEnabled() ? AParam->ImeMode() : FImeMode);
+    }
+    // The cell's options become the active ones; this gives or takes the editing right.
+    SetBaseOptions(CellOptions(AParam));
+}
+
+void TStrColGrid::CurrentCellClamped()
+{
+    if (ComponentState().contains(csLoading) || ComponentState().contains(csDesigning))
+        return;   // Loaded applies the current cell; the designer never does
+    // The cell the grid is on now is the one the next move leaves, and its options decide the editing
+    // right, as if it had been selected; there are no events, since nobody chose it.
+    FLastCol = Col();
+    FLastRow = Row();
+    ApplyCellSettings(FindCellParam(Col(), Row()));
 }
 
 void TStrColGrid::RunChangeHandlers(const QPointer<TSCGCellParam>& AOld, const QPointer<TSCGCellParam>& ANew,

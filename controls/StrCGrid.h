@@ -275,6 +275,9 @@ public:
     void DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState AState) override;
     bool SelectCell(int ACol, int ARow) override;
     void DoEnter() override;
+    // After a change of counts moved the current cell: the new cell's options, editor font and input
+    // mode, as SelectCell applies them, and LastCol, LastRow on it; no events.
+    void CurrentCellClamped() override;
 
     // Sets the canvas font and paints the cell's background; AParam is the cell's parameter or nullptr.
     virtual void PaintCellBackground(int ACol, int ARow, TGridDrawState AState, TSCGCellParam* AParam);
@@ -301,6 +304,8 @@ private:
                    TTextLayout ALayout);
     void DrawCellFocusFrame(int ACol, int ARow, TRect ARect, TGridDrawState AState, TSCGCellParam* AParam,
                             TGridOptions AOptions);
+    // SelectCell's steps for the cell's parameter: editor font and input method, then the options.
+    void ApplyCellSettings(const TSCGCellParam* AParam);
     void RunChangeHandlers(const QPointer<TSCGCellParam>& AOld, const QPointer<TSCGCellParam>& ANew, int ACol,
                            int ARow);
     bool InFixedArea(const TRect& ARect) const;
