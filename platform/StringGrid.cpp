@@ -165,8 +165,18 @@ void TStringGrid::CountsChanged()
 {
     const int c = std::clamp(col_, fixedCols_, colCount_ - 1);
     const int r = std::clamp(row_, fixedRows_, rowCount_ - 1);
-    if (editorMode_ && (c != col_ || r != row_))
-        HideEditor();
+    const bool moved = c != col_ || r != row_;
+    // The editor closes with its last report on the cell it was open on. A report that fails must
+    // not leave the current cell outside the grid: the grid takes its new shape and its new current
+    // cell first, then the first error passes on.
+    std::exception_ptr error;
+    if (editorMode_ && moved) {
+        try {
+            HideEditor();
+        } catch (...) {
+            error = std::current_exception();
+        }
+    }
     col_ = c;
     row_ = r;
     anchor_ = {std::clamp(anchor_.X, fixedCols_, colCount_ - 1), std::clamp(anchor_.Y, fixedRows_, rowCount_ - 1)};
@@ -174,7 +184,17 @@ void TStringGrid::CountsChanged()
     topRow_ = std::clamp(topRow_, fixedRows_, rowCount_ - 1);
     UpdateScrollBars();
     PlaceEditor();
+    if (moved) {
+        try {
+            CurrentCellClamped();
+        } catch (...) {
+            if (!error)
+                error = std::current_exception();
+        }
+    }
     Invalidate();
+    if (error)
+        std::rethrow_exception(error);
 }
 
 void TStringGrid::SetDefaultColWidth(int value)
