@@ -105,9 +105,16 @@ void TCheckListBox::mousePressEvent(QMouseEvent* event)
     QListWidget::mousePressEvent(event);
     if (event->button() != Qt::LeftButton)
         return;
-    pressedOnEntry_ = indexAt(event->position().toPoint()).isValid();
-    if (pressedOnEntry_)
-        UserSelected();
+    const QModelIndex pressed = indexAt(event->position().toPoint());
+    pressedOnEntry_ = pressed.isValid();
+    if (!pressedOnEntry_)
+        return;
+    // The item delegate takes a press on the check box for itself (the toggle follows on the
+    // release), and the view then leaves the selection where it was. The entry whose check box is
+    // clicked becomes the selected one first, so that what reports the toggle sees that entry.
+    if (currentIndex() != pressed || !selectionModel()->isSelected(pressed))
+        selectionModel()->setCurrentIndex(pressed, QItemSelectionModel::ClearAndSelect);
+    UserSelected();
 }
 
 void TCheckListBox::mouseReleaseEvent(QMouseEvent* event)
