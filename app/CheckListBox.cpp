@@ -102,9 +102,13 @@ void TCheckListBox::SetItemIndex(int index)
 
 void TCheckListBox::mousePressEvent(QMouseEvent* event)
 {
-    QListWidget::mousePressEvent(event);
-    if (event->button() != Qt::LeftButton)
+    // As the system's list box does, only the left button selects; the others leave both the
+    // selection and the check marks alone.
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
         return;
+    }
+    QListWidget::mousePressEvent(event);
     const QModelIndex pressed = indexAt(event->position().toPoint());
     pressedOnEntry_ = pressed.isValid();
     if (!pressedOnEntry_)
@@ -119,13 +123,26 @@ void TCheckListBox::mousePressEvent(QMouseEvent* event)
 
 void TCheckListBox::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
     QListWidget::mouseReleaseEvent(event);
-    if (event->button() != Qt::LeftButton || !pressedOnEntry_)
+    if (!pressedOnEntry_)
         return;
     pressedOnEntry_ = false;
     // Dragging with the button held moves the selection without a report.
     if (currentRow() >= 0 && currentRow() != reportedRow_)
         UserSelected();
+}
+
+void TCheckListBox::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    QListWidget::mouseDoubleClickEvent(event);
 }
 
 void TCheckListBox::keyPressEvent(QKeyEvent* event)

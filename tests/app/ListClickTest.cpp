@@ -1,5 +1,5 @@
 // Mouse clicks on the check-list boxes of the whole form: a press on an entry's check box selects
-// that entry before the toggle is reported.
+// that entry before the toggle is reported, and only the left button selects or toggles.
 #include "FormFixture.h"
 #include "SlotOffsets.h"
 
@@ -19,6 +19,12 @@ protected:
         option.rect = list->visualItemRect(list->item(index));
         option.features |= QStyleOptionViewItem::HasCheckIndicator;
         return list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list).center();
+    }
+    static QPoint TextOf(TCheckListBox* list, int index)
+    {
+        list->scrollToItem(list->item(index));
+        const QRect rect = list->visualItemRect(list->item(index));
+        return {rect.right() - 4, rect.center().y()};
     }
     static void Click(TCheckListBox* list, Qt::MouseButton button, QPoint at)
     {
@@ -83,6 +89,37 @@ TEST_F(ListClickTest, ClickingAWorldStatesCheckBoxMakesThatStateTheSavedOne)
         SaveAnswering(MessageAnswer::Yes);
         EXPECT_EQ(FieldOf(ReadBytes(path), 1, slot::kWorldState, 1), 0x30u | static_cast<unsigned>(c.savedState));
     }
+}
+
+TEST_F(ListClickTest, OnlyTheLeftButtonSelectsOrToggles)
+{
+    const QString path = SrmBuilder()
+                             .Valid(1)
+                             .Put(1, slot::kMasteryTable + 0, 1, 30)
+                             .Put(1, slot::kMasteryTable + 4, 1, 44)
+                             .WriteTo(dir, "buttons.srm");
+    Open(path);
+    TCheckListBox* skills = List("clstOugi");
+    TypeIntoBox(1, "55");
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        SCOPED_TRACE(button == Qt::RightButton ? "right" : "middle");
+        for (const QPoint at : {TextOf(skills, 4), CheckBoxOf(skills, 4)}) {
+            Click(skills, button, at);
+            QTest::mouseDClick(skills->viewport(), button, {}, at);
+            EXPECT_EQ(skills->ItemIndex(), 0);
+            EXPECT_EQ(skills->currentItem()->isSelected(), true);
+            EXPECT_FALSE(skills->Checked(4));
+            EXPECT_EQ(form->SkillIndex(), 0);
+            EXPECT_EQ(Box(1)->text(), "55");
+        }
+    }
+
+    // What is typed still belongs to the highlighted skill.
+    TypeIntoBox(1, "66");
+    SaveAnswering(MessageAnswer::Yes);
+    const auto file = ReadBytes(path);
+    EXPECT_EQ(FieldOf(file, 1, slot::kMasteryTable + 0, 1), 66u);
+    EXPECT_EQ(FieldOf(file, 1, slot::kMasteryTable + 4, 1), 44u);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Mouse clicks on the check-list boxes in a real window, where the press on an entry's check box
 // goes through Qt's item delegate: the clicked entry must be the selected one when its toggle is
-// reported.
+// reported, and only the left button may select.
 #include "EditorSession.h"
 
 namespace e2e {
@@ -16,7 +16,8 @@ constexpr int kSkillsX = 152 + 12, kSkillsY = 7 + 18;  // clstOugi in gbox1
 constexpr int kEventsX = 10 + 12, kEventsY = 7 + 18;   // clstEvnt in gbox4
 constexpr int kMasteryX = 152 + 180 + 17, kMasteryY = 7 + 98 + 10;  // the middle of txtValue1
 // Inside a list: the frame, then entries 12 pixels high whose check box starts a few pixels in.
-constexpr int kListFrame = 2, kItemHeight = 12, kCheckBoxX = 9;
+constexpr int kListFrame = 2, kItemHeight = 12, kCheckBoxX = 9, kTextX = 60;
+constexpr int kMiddle = 2, kRight = 3;  // xdotool's button numbers; ClickOnPage clicks the left one
 
 constexpr int EntryY(int listY, int entry) { return listY + kListFrame + kItemHeight * entry + kItemHeight / 2; }
 
@@ -86,6 +87,31 @@ TEST_F(ListClickWindow, ACheckBoxClickSelectsItsEntryBeforeTheToggleIsReported) 
     EXPECT_EQ(SavedSlot1(kMasteryTable + 0), 55) << "the mastery typed before the click went elsewhere";
     EXPECT_EQ(SavedSlot1(kMasteryTable + 4), 66) << "the mastery typed after the click is not the clicked skill's";
     EXPECT_EQ(SavedSlot1(kWorldState), 0x52) << "the future world the user checked was not saved";
+}
+
+TEST_F(ListClickWindow, RightAndMiddleClicksLeaveTheSelectedSkillAlone) {
+    PutSlot1(kMasteryTable + 0, 30);
+    PutSlot1(kMasteryTable + 1, 31);
+    PutSlot1(kMasteryTable + 5, 35);
+    PutSlot1(kSkillFlags + 4, 0);
+    Open();
+    ASSERT_TRUE(WaitForWindow("開く", 1s).empty()) << "the open dialog did not take the path";
+
+    ClickOnPage(kSkillsX + kTextX, EntryY(kSkillsY, 0));  // the keyboard focus into the list
+    ClickOnPage(kSkillsX + kTextX, EntryY(kSkillsY, 4), kRight);
+    ClickOnPage(kSkillsX + kCheckBoxX, EntryY(kSkillsY, 4), kRight);
+    ClickOnPage(kSkillsX + kTextX, EntryY(kSkillsY, 3), kMiddle);
+    Screenshot("list-click-right-and-middle");
+    // Down selects the entry below the selected one: "02 : 魔神剣" when the highlight stayed on
+    // entry 0, "06 : 真空破斬" had the highlight moved to entry 4 without the mastery box.
+    Key("Down");
+    TypeMastery("7 7");
+    SaveAnsweringYes();
+
+    EXPECT_EQ(SavedSlot1(kMasteryTable + 0), 30);
+    EXPECT_EQ(SavedSlot1(kMasteryTable + 1), 77) << "the highlight moved away from the selected skill";
+    EXPECT_EQ(SavedSlot1(kMasteryTable + 5), 35);
+    EXPECT_EQ(SavedSlot1(kSkillFlags + 4), 0) << "another button than the left toggled a check box";
 }
 
 }  // namespace
