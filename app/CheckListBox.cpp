@@ -102,7 +102,7 @@ void TCheckListBox::SetItemIndex(int index)
 
 void TCheckListBox::mousePressEvent(QMouseEvent* event)
 {
-    // As the system's list box does, only the left button selects; the others leave both the
+    // As Windows list boxes do, only the left button selects; the others leave both the
     // selection and the check marks alone.
     if (event->button() != Qt::LeftButton) {
         event->accept();
