@@ -102,23 +102,47 @@ void TCheckListBox::SetItemIndex(int index)
 
 void TCheckListBox::mousePressEvent(QMouseEvent* event)
 {
-    QListWidget::mousePressEvent(event);
-    if (event->button() != Qt::LeftButton)
+    // As Windows list boxes do, only the left button selects; the others leave both the
+    // selection and the check marks alone.
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
         return;
-    pressedOnEntry_ = indexAt(event->position().toPoint()).isValid();
-    if (pressedOnEntry_)
-        UserSelected();
+    }
+    QListWidget::mousePressEvent(event);
+    const QModelIndex pressed = indexAt(event->position().toPoint());
+    pressedOnEntry_ = pressed.isValid();
+    if (!pressedOnEntry_)
+        return;
+    // The item delegate takes a press on the check box for itself (the toggle follows on the
+    // release), and the view then leaves the selection where it was. The entry whose check box is
+    // clicked becomes the selected one first, so that what reports the toggle sees that entry.
+    if (currentIndex() != pressed || !selectionModel()->isSelected(pressed))
+        selectionModel()->setCurrentIndex(pressed, QItemSelectionModel::ClearAndSelect);
+    UserSelected();
 }
 
 void TCheckListBox::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
     QListWidget::mouseReleaseEvent(event);
-    if (event->button() != Qt::LeftButton || !pressedOnEntry_)
+    if (!pressedOnEntry_)
         return;
     pressedOnEntry_ = false;
     // Dragging with the button held moves the selection without a report.
     if (currentRow() >= 0 && currentRow() != reportedRow_)
         UserSelected();
+}
+
+void TCheckListBox::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    QListWidget::mouseDoubleClickEvent(event);
 }
 
 void TCheckListBox::keyPressEvent(QKeyEvent* event)

@@ -10,7 +10,8 @@
 // user has toggled an entry's check box (mouse or space key). SetChecked and SetItemIndex raise
 // neither. As the system's list box does, a press reports the entry under the mouse and the
 // release reports once more when dragging has moved the selection to another entry, so the entry
-// left selected is always the one last reported.
+// left selected is always the one last reported. A press on an entry's check box selects the entry
+// before its toggle is reported; only the left button selects or toggles.
 class TCheckListBox : public QListWidget {
 public:
     explicit TCheckListBox(QWidget* parent = nullptr);
@@ -32,6 +33,7 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QStringList>
 
 namespace FormFont {
@@ -57,6 +58,25 @@ QFont Font()
     font.setStyle(QFont::StyleNormal);
     font.setWeight(QFont::Normal);
     return font;
+}
+
+QFont FittedTo(const QFont& font, const QString& caption, int room)
+{
+    // Below this the glyphs turn hard to read; a caption that still does not fit keeps it.
+    constexpr int kNarrowestStretch = 70;
+    auto fits = [&](const QFont& candidate) {
+        // The ink, not the advance: the last glyph's side bearing may end outside the control.
+        return QFontMetricsF(candidate).tightBoundingRect(caption).right() <= room - 1;
+    };
+    if (fits(font))
+        return font;
+    QFont narrower = font;
+    for (int stretch = QFont::Unstretched - 1; stretch >= kNarrowestStretch; --stretch) {
+        narrower.setStretch(stretch);
+        if (fits(narrower))
+            break;
+    }
+    return narrower;
 }
 
 }  // namespace FormFont

@@ -22,4 +22,11 @@ QString GridFamily();
 
 QFont Font();
 
+// `font` drawn narrower, just enough for `caption` to end at least one pixel before `room`, the
+// width a fixed-size control leaves its caption; `font` itself when the caption fits already. The
+// design face is narrower than its stand-ins, so a caption that filled its control in the design
+// face runs into the control's edge in a stand-in and loses its last character. Narrowing keeps the
+// face and the height of the neighbouring captions, and the control keeps its size.
+QFont FittedTo(const QFont& font, const QString& caption, int room);
+
 }  // namespace FormFont

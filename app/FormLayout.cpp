@@ -20,6 +20,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabWidget>
 
 #include <span>
@@ -44,6 +46,30 @@ W* Place(QMainWindow* form, const Box& box)
     widget->setObjectName(QString::fromLatin1(box.name));
     widget->setGeometry(box.left, box.top, box.width, box.height);
     return widget;
+}
+
+// The width the style leaves a button's caption: inside a push button's frame, beside a radio
+// button's or check box's indicator.
+int CaptionRoom(const QAbstractButton* button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+    if (qobject_cast<const QRadioButton*>(button) != nullptr)
+        contents = QStyle::SE_RadioButtonContents;
+    else if (qobject_cast<const QCheckBox*>(button) != nullptr)
+        contents = QStyle::SE_CheckBoxContents;
+    return button->style()->subElementRect(contents, &option, button).width();
+}
+
+// Narrows the control's font where its caption would not stay whole in `room`; a caption that fits
+// leaves the control on the form's font.
+void FitCaption(QWidget* control, const QString& caption, int room)
+{
+    const QFont fitted = FormFont::FittedTo(control->font(), caption, room);
+    if (fitted != control->font())
+        control->setFont(fitted);
 }
 
 void SetBackground(QWidget* widget, TColor color)
@@ -426,6 +452,7 @@ void Build(QMainWindow* form)
             caption->setText(ToQString(savedata::StatLabels[kFirstEquipmentLabel + static_cast<std::size_t>(slot)]) +
                              QStringLiteral(" :"));
             SetBackground(caption, clSilver);
+            FitCaption(caption, caption->text(), caption->contentsRect().width());
 
             const QByteArray nameName = "lblSoubi" + QByteArray::number(number);
             auto* name = Place<QLabel>(form, {nameName.constData(), column.page, kNameLeft, top, kNameWidth,
@@ -433,6 +460,13 @@ void Build(QMainWindow* form)
             name->setText(ToQString(savedata::ItemName(0)));
             name->adjustSize();
         }
+    }
+
+    // Buttons, radio buttons and the check box keep their form size; their captions fit into it.
+    for (const PageDesc& desc : kPages) {
+        for (QAbstractButton* button : form->findChild<QWidget*>(QString::fromLatin1(desc.name))
+                                            ->findChildren<QAbstractButton*>())
+            FitCaption(button, button->text(), CaptionRoom(button));
     }
 }
 

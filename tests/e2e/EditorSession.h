@@ -166,8 +166,9 @@ protected:
         std::system(("xdotool windowfocus --sync " + window_).c_str());
     }
 
-    // Clicks a point given relative to the top-left of the current page, below the menu bar and tabs.
-    void ClickOnPage(int x, int y) {
+    // Clicks a point given relative to the top-left of the current page, below the menu bar and tabs,
+    // with xdotool's button number (1 left, 2 middle, 3 right).
+    void ClickOnPage(int x, int y, int button = 1) {
         const Geometry g = WindowGeometry(window_);
         const int menuBar = g.h - 331;     // the client area below the menu bar is 331 high
         const int pageTop = menuBar + 5 + 23;  // page control at 5, then its tab row
@@ -176,7 +177,8 @@ protected:
         int atX = -1, atY = -1;
         std::sscanf(Capture("xdotool getmouselocation --shell").c_str(), "X=%d\nY=%d", &atX, &atY);
         const bool there = atX == g.x + x && atY == g.y + pageTop + y;
-        std::system(("xdotool " + (there ? std::string() : "mousemove --sync " + to + " ") + "click 1").c_str());
+        const std::string move = there ? std::string() : "mousemove --sync " + to + " ";
+        std::system(("xdotool " + move + "click " + std::to_string(button)).c_str());
         std::this_thread::sleep_for(300ms);
     }
 

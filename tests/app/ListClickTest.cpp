@@ -1,0 +1,125 @@
+// Mouse clicks on the check-list boxes of the whole form: a press on an entry's check box selects
+// that entry before the toggle is reported, and only the left button selects or toggles.
+#include "FormFixture.h"
+#include "SlotOffsets.h"
+
+namespace {
+
+constexpr int kPast = 1, kFuture = 2;  // the world state's low nibble
+
+class ListClickTest : public FormTest {
+protected:
+    // The check box of an entry, where the list's style draws it; the list scrolls the entry into
+    // view first, as the user would.
+    static QPoint CheckBoxOf(TCheckListBox* list, int index)
+    {
+        list->scrollToItem(list->item(index));
+        QStyleOptionViewItem option;
+        option.initFrom(list->viewport());
+        option.rect = list->visualItemRect(list->item(index));
+        option.features |= QStyleOptionViewItem::HasCheckIndicator;
+        return list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list).center();
+    }
+    static QPoint TextOf(TCheckListBox* list, int index)
+    {
+        list->scrollToItem(list->item(index));
+        const QRect rect = list->visualItemRect(list->item(index));
+        return {rect.right() - 4, rect.center().y()};
+    }
+    static void Click(TCheckListBox* list, Qt::MouseButton button, QPoint at)
+    {
+        QTest::mouseClick(list->viewport(), button, {}, at);
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(ListClickTest, ClickingASkillsCheckBoxSelectsTheSkillBeforeTheMasteryIsTyped)
+{
+    const QString path = SrmBuilder()
+                             .Valid(1)
+                             .Put(1, slot::kMasteryTable + 0, 1, 30)
+                             .Put(1, slot::kMasteryTable + 4, 1, 44)
+                             .WriteTo(dir, "skills.srm");
+    Open(path);
+    TCheckListBox* skills = List("clstOugi");
+    TypeIntoBox(1, "55");  // belongs to "01 : 虎牙破斬", selected since the open
+
+    Click(skills, Qt::LeftButton, CheckBoxOf(skills, 4));  // "05 : 秋沙雨"
+    EXPECT_TRUE(skills->Checked(4));
+    EXPECT_EQ(skills->ItemIndex(), 4);
+    EXPECT_EQ(form->SkillIndex(), 4);
+    EXPECT_EQ(Box(1)->text(), "44");
+
+    TypeIntoBox(1, "66");
+    SaveAnswering(MessageAnswer::Yes);
+    const auto file = ReadBytes(path);
+    EXPECT_EQ(FieldOf(file, 1, slot::kMasteryTable + 0, 1), 55u);
+    EXPECT_EQ(FieldOf(file, 1, slot::kMasteryTable + 4, 1), 66u);
+    EXPECT_EQ(FieldOf(file, 1, slot::kSkillFlags + 4, 1), 1u);
+}
+
+struct WorldClickCase {
+    const char* name;
+    int storedState;
+    int selectedBefore;
+    int clicked;
+    int savedState;
+};
+
+TEST_F(ListClickTest, ClickingAWorldStatesCheckBoxMakesThatStateTheSavedOne)
+{
+    const WorldClickCase cases[] = {
+        {"future over past, past selected", kPast, 0, 1, kFuture},
+        {"future over past, another entry selected", kPast, 5, 1, kFuture},
+        {"past over future, future selected", kFuture, 1, 0, kPast},
+        {"past over future, another entry selected", kFuture, 7, 0, kPast},
+        {"unchecking the past leaves no state", kPast, 1, 0, 0},
+    };
+    for (const WorldClickCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = SrmBuilder().Valid(1).Put(1, slot::kWorldState, 1, 0x30 | c.storedState)
+                                 .WriteTo(dir, QString::fromLatin1(c.name) + ".srm");
+        Open(path);
+        ShowPage(2);
+        TCheckListBox* events = List("clstEvnt");
+        events->SetItemIndex(c.selectedBefore);
+
+        Click(events, Qt::LeftButton, CheckBoxOf(events, c.clicked));
+        EXPECT_EQ(events->ItemIndex(), c.clicked);
+        SaveAnswering(MessageAnswer::Yes);
+        EXPECT_EQ(FieldOf(ReadBytes(path), 1, slot::kWorldState, 1), 0x30u | static_cast<unsigned>(c.savedState));
+    }
+}
+
+TEST_F(ListClickTest, OnlyTheLeftButtonSelectsOrToggles)
+{
+    const QString path = SrmBuilder()
+                             .Valid(1)
+                             .Put(1, slot::kMasteryTable + 0, 1, 30)
+                             .Put(1, slot::kMasteryTable + 4, 1, 44)
+                             .WriteTo(dir, "buttons.srm");
+    Open(path);
+    TCheckListBox* skills = List("clstOugi");
+    TypeIntoBox(1, "55");
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        SCOPED_TRACE(button == Qt::RightButton ? "right" : "middle");
+        for (const QPoint at : {TextOf(skills, 4), CheckBoxOf(skills, 4)}) {
+            Click(skills, button, at);
+            QTest::mouseDClick(skills->viewport(), button, {}, at);
+            EXPECT_EQ(skills->ItemIndex(), 0);
+            EXPECT_EQ(skills->currentItem()->isSelected(), true);
+            EXPECT_FALSE(skills->Checked(4));
+            EXPECT_EQ(form->SkillIndex(), 0);
+            EXPECT_EQ(Box(1)->text(), "55");
+        }
+    }
+
+    // What is typed still belongs to the highlighted skill.
+    TypeIntoBox(1, "66");
+    SaveAnswering(MessageAnswer::Yes);
+    const auto file = ReadBytes(path);
+    EXPECT_EQ(FieldOf(file, 1, slot::kMasteryTable + 0, 1), 66u);
+    EXPECT_EQ(FieldOf(file, 1, slot::kMasteryTable + 4, 1), 44u);
+}
+
+}  // namespace
