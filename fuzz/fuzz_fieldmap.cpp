@@ -1,80 +1,23 @@
-// Fuzzes the slot scan, the sealing and the field walks of savedata over arbitrary slot images, once
-// through a window that keeps what it is given (a load and store must then be a fixed point after
-// the first round) and once through a window that answers every question with arbitrary values (the
-// walks must still write nothing outside the current slot).
+// Fuzzes the field map over arbitrary slot images and selections (slot, companion position, skill):
+// - through a window that behaves like the real one, a load and a store without an edit change
+//   exactly what the round-trip oracle says, and random edits between them never reach outside the
+//   current slot;
+// - through a window that answers every question with arbitrary values, the store still writes
+//   nothing outside the current slot;
+// and the sealing always leaves a slot whose bytes sum to a multiple of 256.
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <map>
-#include <tuple>
-#include <vector>
 
 #include "FuzzInput.h"
+#include "WindowLikeView.h"
 #include "savedata/FieldMap.h"
-#include "savedata/Limits.h"
-#include "savedata/NameTables.h"
 #include "savedata/SaveFile.h"
-#include "savedata/TextNumber.h"
+#include "tests/savedata/RoundTripOracle.h"
 
 namespace {
 
 using namespace savedata;
-
-// A window that keeps texts, checks and indices, and clamps its boxes as the real one does.
-class KeepingView : public FieldView {
-public:
-    KeepingView(int companion, int skill) : companion_(companion), skill_(skill) {
-        lists_[CheckList::clstOugi].assign(SkillNames.size(), false);
-        lists_[CheckList::clstItem].assign(ValuableNames.size(), false);
-        lists_[CheckList::clstEvnt].assign(EventNames.size(), false);
-        lists_[CheckList::clstJutu];
-    }
-    std::string CellText(int grid, int col, int row) const override {
-        const auto it = cells_.find({grid, col, row});
-        return it == cells_.end() ? std::string{} : it->second;
-    }
-    void SetCellText(int grid, int col, int row, std::string_view text) override { cells_[{grid, col, row}] = std::string(text); }
-    std::string EditText(int box) const override {
-        const auto it = boxes_.find(box);
-        return it == boxes_.end() ? "0" : it->second;
-    }
-    void SetEditText(int box, std::string_view text) override {
-        const auto limit = EditBoxLimit(box);
-        boxes_[box] = limit ? ValueToText(std::min(TextToValue(text), *limit)) : std::string(text);
-    }
-    bool Checked(CheckList list, int item) const override {
-        const auto& items = lists_.at(list);
-        if (item < 0 || item >= static_cast<int>(items.size())) std::abort();  // the walks stay inside the lists
-        return items[static_cast<std::size_t>(item)];
-    }
-    void SetChecked(CheckList list, int item, bool checked) override {
-        auto& items = lists_.at(list);
-        if (item < 0 || item >= static_cast<int>(items.size())) std::abort();
-        items[static_cast<std::size_t>(item)] = checked;
-    }
-    int ItemCount(CheckList list) const override { return static_cast<int>(lists_.at(list).size()); }
-    int ItemIndex(Combo combo) const override { return combo == Combo::cmbChara ? chara_ : title_; }
-    void SetItemIndex(Combo combo, int index) override { (combo == Combo::cmbChara ? chara_ : title_) = index; }
-    bool NpcChecked() const override { return npc_; }
-    void SetNpcChecked(bool checked) override { npc_ = checked; }
-    void SetSoubiCaption(int, std::string_view) override {}
-    void SetMasteryBoxEnabled(bool) override {}
-    int CompanionNo() const override { return companion_; }
-    int SkillIndex() const override { return skill_; }
-    int ShownCharacter() const override { return shown_; }
-
-    void FillSpellList() {
-        shown_ = chara_;
-        lists_[CheckList::clstJutu].assign(SpellList(chara_).size(), false);
-    }
-
-private:
-    int companion_, skill_, shown_ = 0, chara_ = 0, title_ = 0;
-    bool npc_ = false;
-    std::map<std::tuple<int, int, int>, std::string> cells_;
-    std::map<int, std::string> boxes_;
-    std::map<CheckList, std::vector<bool>> lists_;
-};
 
 // A window whose every answer comes from the input: any text, index, count or selection.
 class ArbitraryView : public FieldView {
@@ -101,47 +44,71 @@ private:
     FuzzInput& in_;
 };
 
-void FullLoad(SaveFile& save, KeepingView& view) {
-    WalkCommonFields(save, view, Direction::Load);
-    TransferSkillMastery(save, view, Direction::Load);
-    WalkCompanionFields(save, view, Direction::Load);
-    view.FillSpellList();
-    TransferCompanionSpells(save, view, Direction::Load);
-}
-
 // Every byte outside the current slot must be as it was.
 void CheckOtherSlots(const SaveFile& save, const std::array<std::uint8_t, kImageSize>& before) {
+    const auto base = static_cast<std::size_t>(save.SlotBase);
     for (std::size_t i = 0; i < kImageSize; ++i) {
-        const bool inSlot = i >= static_cast<std::size_t>(save.SlotBase) && i < static_cast<std::size_t>(save.SlotBase) + kSlotSize;
-        if (!inSlot && save.SaveImage[i] != before[i]) std::abort();
+        if ((i < base || i >= base + kSlotSize) && save.SaveImage[i] != before[i]) std::abort();
+    }
+}
+
+// Edits as the user makes them: cells of the three grids, boxes, check marks, the two combo boxes.
+void RandomEdits(SaveFile& save, WindowLikeView& view, FuzzInput& in) {
+    for (int n = in.Int(0, 12); n > 0; --n) {
+        switch (in.Byte() % 5) {
+        case 0: view.SetCell(in.Int(1, 3), in.Int(1, 2), in.Int(1, 320), in.Text()); break;
+        case 1: view.SetEditText(in.Int(1, 10), in.Text()); break;
+        case 2: view.Toggle(static_cast<CheckList>(in.Byte() % 4), in.Int(0, 40)); break;
+        case 3:
+            if (in.Byte() % 2 == 0) {
+                view.SetItemIndex(Combo::cmbTitle, in.Int(0, 13));
+            } else if (const int chara = in.Int(0, 7); chara != view.ItemIndex(Combo::cmbChara)) {
+                // Choosing another character rebuilds the spell list and loads its flags, as the page does.
+                view.SetItemIndex(Combo::cmbChara, chara);
+                view.FillSpellList();
+                TransferCompanionSpells(save, view, Direction::Load);
+            }
+            break;
+        default: view.SetNpcChecked(!view.NpcChecked()); break;
+        }
     }
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) return 0;
     FuzzInput in(data, size);
-    const int mode = in.Byte() % 2;
+    const int mode = in.Byte() % 3;
+    const int slot = in.Int(0, 2);
     const int companion = in.Int(2, 5);
     const int skill = in.Int(0, 36);
 
     SaveFile save;
     std::copy_n(in.Rest(), std::min(in.Remaining(), kImageSize), save.SaveImage.begin());
-    const bool any = save.ScanSaveSlots() == 1;
-    if (!any) save.SlotBase = static_cast<std::int32_t>(data[0] % 3) * static_cast<std::int32_t>(kSlotSize);
+    save.SlotBase = slot * static_cast<std::int32_t>(kSlotSize);
     FuzzInput answers(in.Rest(), in.Remaining());
-
     const auto before = save.SaveImage;
+
     if (mode == 0) {
-        KeepingView first(companion, skill);
-        FullLoad(save, first);
-        StoreSequence(save, first);
+        // The round-trip property: a load and a store without an edit change what the oracle says.
+        SlotBytes slotBefore;
+        std::copy_n(save.CurrentSlot().begin(), kSlotSize, slotBefore.begin());
+        WindowLikeView view(companion, skill);
+        FullLoad(save, view);
+        StoreSequence(save, view);
+        const SlotBytes expected = ExpectedAfterRoundTrip(slotBefore, companion);
+        if (!std::equal(expected.begin(), expected.end(), save.CurrentSlot().begin())) std::abort();
+    } else if (mode == 1) {
+        WindowLikeView view(companion, skill);
+        FullLoad(save, view);
+        RandomEdits(save, view, answers);
+        StoreSequence(save, view);
+        // What an edited store leaves, a second round trip keeps.
         const auto once = save.SaveImage;
-        KeepingView second(companion, skill);
-        FullLoad(save, second);
-        StoreSequence(save, second);
-        if (save.SaveImage != once) std::abort();  // the first round trip leaves a fixed point
+        WindowLikeView again(companion, skill);
+        FullLoad(save, again);
+        StoreSequence(save, again);
+        if (save.SaveImage != once) std::abort();
     } else {
         ArbitraryView view(answers);
         StoreSequence(save, view);
@@ -149,12 +116,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckOtherSlots(save, before);
 
     save.SealSlot();
-    const auto slot = save.CurrentSlot();
+    const auto sealed = save.CurrentSlot();
     unsigned sum = 0;
-    for (std::size_t k = 0; k <= kChecksumOffset; ++k) sum += slot[k];
-    if (sum % 256 != 0) std::abort();
+    for (std::size_t k = 0; k <= kChecksumOffset; ++k) sum += sealed[k];
+    if (sum % 256 != 0 || sealed[kSlotIndexOffset] != slot) std::abort();
     CheckOtherSlots(save, before);
-
-    StrToIntDef0(std::string_view(reinterpret_cast<const char*>(data), std::min<std::size_t>(size, 24)));
     return 0;
 }
