@@ -463,6 +463,10 @@ TEST_F(MonkeyTest, RandomEventsNeverCrashAndTheFileChangesOnlyAtSaves)
         }
         if (prompter.messages.size() > 1000)
             prompter.messages.clear();
+        if ((n + 1) % 10000 == 0) {
+            std::printf("monkey: %u events so far\n", n + 1);
+            std::fflush(stdout);
+        }
     }
     std::printf("monkey: %u events, %u of them with a file loaded; %d saves reached the file, %d faults reported\n",
                 events, loadedEvents, saves, faultsReported);
