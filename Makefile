@@ -49,10 +49,10 @@ fuzz: deps
 	@cmake --build $(BUILD)-fuzz -j $(JOBS)
 	@mkdir -p $(BUILD)-fuzz/findings
 	@# New inputs go to a scratch folder first, so the committed seed corpus stays as it is.
-	@for f in $(BUILD)-fuzz/bin/fuzz_*; do n=$$(basename $$f); log=$(BUILD)-fuzz/$$n.log; \
+	@for c in fuzz/corpus/fuzz_*; do n=$$(basename $$c); f=$(BUILD)-fuzz/bin/$$n; log=$(BUILD)-fuzz/$$n.log; \
 	  mkdir -p $(BUILD)-fuzz/corpus/$$n; echo "fuzz: $$n for $(FUZZ_SECONDS) s"; \
 	  if "$$f" -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
-	       -artifact_prefix=$(BUILD)-fuzz/findings/$$n- $(BUILD)-fuzz/corpus/$$n fuzz/corpus/$$n >$$log 2>&1; then \
+	       -artifact_prefix=$(BUILD)-fuzz/findings/$$n- $(BUILD)-fuzz/corpus/$$n $$c >$$log 2>&1; then \
 	    grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' $$log; \
 	  else tail -n 60 $$log; echo "fuzz: $$n found a fault; its input is in $(BUILD)-fuzz/findings"; exit 1; fi; done
 
