@@ -20,9 +20,6 @@
 #include <random>
 #include <sstream>
 
-#ifndef MONKEY_DEFAULT_EVENTS
-#define MONKEY_DEFAULT_EVENTS 20000
-#endif
 
 namespace {
 
@@ -82,7 +79,7 @@ protected:
     void SetUp() override
     {
         seed = EnvNumber("MONKEY_SEED", 20261215u);
-        events = EnvNumber("MONKEY_EVENTS", MONKEY_DEFAULT_EVENTS);
+        events = EnvNumber("MONKEY_EVENTS", 20000u);
         std::printf("monkey: seed %u, %u events (MONKEY_SEED, MONKEY_EVENTS)\n", seed, events);
         std::fflush(stdout);
         random.seed(seed);
