@@ -35,16 +35,15 @@ const std::filesystem::path& FilePath() {
     return path;
 }
 
-// Removes the file when the run ends.
-struct RemoveAtExit {
-    ~RemoveAtExit() {
+// Removes the file after each input: libFuzzer ends its runs without running static destructors.
+struct RemoveAfterInput {
+    ~RemoveAfterInput() {
         std::error_code ignored;
         std::filesystem::remove(FilePath(), ignored);
     }
 };
 
 void WriteFile(const Bytes& bytes) {
-    static RemoveAtExit remover;
     std::ofstream out(FilePath(), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
@@ -87,6 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if ((signatures >> n & 1) != 0 && at + kSlotSignature.size() <= fileSize)
             std::copy(kSlotSignature.begin(), kSlotSignature.end(), file.begin() + static_cast<std::ptrdiff_t>(at));
     }
+    const RemoveAfterInput remover;
     WriteFile(file);
 
     FaultInjectingFileServices files;
