@@ -40,12 +40,21 @@ bench: deps
 	@cmake --build $(BUILD)-bench -j $(JOBS)
 	@for b in $(BUILD)-bench/bin/bench_*; do [ -x "$$b" ] && QT_QPA_PLATFORM=offscreen "$$b"; done; true
 
+# The fuzzing build holds the fuzz targets and the instrumented save data library they link, nothing
+# else. A target that finds a fault leaves its input in $(BUILD)-fuzz/findings and fails the run;
+# that input then goes into fuzz/corpus/<target>, where every `make test` replays it.
 fuzz: deps
-	@CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_FUZZERS=ON -DBUILD_TESTS=OFF >/dev/null
+	@CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_FUZZERS=ON \
+	  -DBUILD_TESTS=OFF -DBUILD_EDITOR=OFF >/dev/null
 	@cmake --build $(BUILD)-fuzz -j $(JOBS)
+	@mkdir -p $(BUILD)-fuzz/findings
 	@# New inputs go to a scratch folder first, so the committed seed corpus stays as it is.
-	@for f in $(BUILD)-fuzz/bin/fuzz_*; do [ -x "$$f" ] || continue; n=$$(basename $$f); \
-	  mkdir -p $(BUILD)-fuzz/corpus/$$n; "$$f" -max_total_time=$(FUZZ_SECONDS) $(BUILD)-fuzz/corpus/$$n fuzz/corpus/$$n || exit 1; done
+	@for c in fuzz/corpus/fuzz_*; do n=$$(basename $$c); f=$(BUILD)-fuzz/bin/$$n; log=$(BUILD)-fuzz/$$n.log; \
+	  mkdir -p $(BUILD)-fuzz/corpus/$$n; echo "fuzz: $$n for $(FUZZ_SECONDS) s"; \
+	  if "$$f" -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
+	       -artifact_prefix=$(BUILD)-fuzz/findings/$$n- $(BUILD)-fuzz/corpus/$$n $$c >$$log 2>&1; then \
+	    grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' $$log; \
+	  else tail -n 60 $$log; echo "fuzz: $$n found a fault; its input is in $(BUILD)-fuzz/findings"; exit 1; fi; done
 
 # The Debian package and a tarball in $(BUILD)/; scripts/check-package checks the package.
 package: build

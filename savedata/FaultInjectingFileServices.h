@@ -8,8 +8,8 @@
 namespace savedata {
 
 // File services for tests: passes every call to real services, except that a chosen step fails with
-// a chosen errno, and reads and writes can be cut short. Test I/O failures through this, never through
-// file permissions (tests run as root).
+// a chosen errno, and reads and writes can be cut short. Test I/O failures through this: root passes
+// every permission check but the one of a file that grants nobody write permission.
 class FaultInjectingFileServices final : public FileServices {
 public:
     explicit FaultInjectingFileServices(FileServices& real = PosixFileServices());

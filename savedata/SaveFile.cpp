@@ -63,17 +63,7 @@ void SaveFile::ReadSaveImage() {
     OpenFile file(*files_, SaveFileName);
     // Read into a scratch copy so that a failure leaves the slots of the file loaded before intact.
     std::array<std::uint8_t, kImageSize> image{};
-    const std::span<std::uint8_t> bytes(image);
-    // A read may return fewer bytes than asked without being at the end (a network or FUSE file
-    // system, a signal); only a read that returns nothing has reached the end of the file.
-    std::size_t done = 0;
-    while (done < kImageSize) {
-        const IoResult result = files_->ReadAt(file.Handle(), bytes.subspan(done), kImageOffset + done);
-        if (result.error == EINTR) continue;
-        if (result.error != 0) throw FileError(FileStep::Read, result.error);
-        if (result.count == 0) throw FileError(FileStep::Read, "the file ends before its third save slot");
-        done += std::min(result.count, kImageSize - done);
-    }
+    ReadWhole(file.Handle(), image, kImageOffset, "the file ends before its third save slot");
     file.Close();
     SaveImage = image;
 }
@@ -107,16 +97,47 @@ void SaveFile::WriteCurrentSlot() {
     if (file.Size() < position + kSlotSize) {
         throw FileError(FileStep::Write, "the file is shorter than when it was read; nothing was written");
     }
-    std::size_t done = 0;
-    while (done < kSlotSize) {
-        const IoResult result = files_->WriteAt(file.Handle(), slot.subspan(done), position + done);
-        if (result.error == EINTR) continue;
-        if (result.error != 0) throw FileError(FileStep::Write, result.error);
-        if (result.count == 0) throw FileError(FileStep::Write, EIO);  // no progress: never spin
-        done += std::min(result.count, kSlotSize - done);
+    // What the file holds in the slot now, to be put back when a write fails part-way: a slot half
+    // old and half new would be neither save, and the game would take its sum for a broken one.
+    std::array<std::uint8_t, kSlotSize> previous{};
+    ReadWhole(file.Handle(), previous, position, "the file ends before the save slot");
+    try {
+        WriteWhole(file.Handle(), slot, position);
+    } catch (const FileError&) {
+        try {
+            WriteWhole(file.Handle(), previous, position);
+        } catch (const FileError&) {
+            // The first failure is the one to report; the slot may now be half-written.
+        }
+        throw;
     }
     if (const int error = files_->Flush(file.Handle()); error != 0) throw FileError(FileStep::Flush, error);
     file.Close();
+}
+
+void SaveFile::ReadWhole(FileHandle handle, std::span<std::uint8_t> bytes, std::uint64_t position,
+                         std::string_view endedEarly) {
+    // A read may return fewer bytes than asked without being at the end (a network or FUSE file
+    // system, a signal); only a read that returns nothing has reached the end of the file.
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const IoResult result = files_->ReadAt(handle, bytes.subspan(done), position + done);
+        if (result.error == EINTR) continue;
+        if (result.error != 0) throw FileError(FileStep::Read, result.error);
+        if (result.count == 0) throw FileError(FileStep::Read, endedEarly);
+        done += std::min(result.count, bytes.size() - done);
+    }
+}
+
+void SaveFile::WriteWhole(FileHandle handle, std::span<const std::uint8_t> bytes, std::uint64_t position) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const IoResult result = files_->WriteAt(handle, bytes.subspan(done), position + done);
+        if (result.error == EINTR) continue;
+        if (result.error != 0) throw FileError(FileStep::Write, result.error);
+        if (result.count == 0) throw FileError(FileStep::Write, EIO);  // no progress: never spin
+        done += std::min(result.count, bytes.size() - done);
+    }
 }
 
 std::span<std::uint8_t, kSlotSize> SaveFile::CurrentSlot() {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string_view>
 
 #include "savedata/FileServices.h"
 
@@ -38,12 +39,17 @@ public:
     void ReadSaveImage();                   // throws FileError; SaveImage is untouched when it fails
     int ScanSaveSlots(SlotScanResult* result = nullptr);  // 1 or 0; sets SlotBase to the first valid slot
     void SealSlot();
-    void WriteCurrentSlot();  // throws FileError
+    // Throws FileError. A write that fails part-way puts back what the slot held before it.
+    void WriteCurrentSlot();
     std::span<std::uint8_t, kSlotSize> CurrentSlot();  // throws std::logic_error for a SlotBase not 0/2560/5120
     std::span<const std::uint8_t, kSlotSize> CurrentSlot() const;
     int CurrentSlotNumber() const;  // 1..3
 
 private:
+    void ReadWhole(FileHandle handle, std::span<std::uint8_t> bytes, std::uint64_t position,
+                   std::string_view endedEarly);
+    void WriteWhole(FileHandle handle, std::span<const std::uint8_t> bytes, std::uint64_t position);
+
     FileServices* files_;
 };
 

@@ -425,7 +425,7 @@ INSTANTIATE_TEST_SUITE_P(
     Steps, WriteFaultTest,
     testing::Values(FaultCase{"Open", FileStep::Open, EACCES, 0, 0, 0},
                     FaultCase{"FirstWrite", FileStep::Write, EIO, 0, 0, 0},
-                    FaultCase{"WritePartWay", FileStep::Write, ENOSPC, 1, 1000, 1000},
+                    FaultCase{"WritePartWay", FileStep::Write, ENOSPC, 1, 1000, 0},  // the 1000 bytes put back
                     FaultCase{"Fsync", FileStep::Flush, EIO, 0, 0, kSlotSize},
                     FaultCase{"Close", FileStep::Close, EIO, 0, 0, kSlotSize}),
     [](const auto& param) { return std::string(param.param.name); });
