@@ -12,6 +12,7 @@
 class Prompter;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QTabWidget;
 class TCheckListBox;
 class TStrColGrid;
@@ -108,6 +109,8 @@ private:
         return findChild<T*>(prefix + QString::number(number));
     }
     void FinishGridEdit();
+    // lblSoubi<number> shows the caption, sized to it; a number without a label does nothing.
+    void ShowSoubiCaption(int number, const QString& caption);
     void SetControlColor(QWidget* control, bool window);
     void RefuseFile();
 
@@ -125,6 +128,9 @@ private:
     std::array<TStrColGrid*, 3> grids_{};
     std::array<TplEdit*, 10> boxes_{};
     std::array<TCheckListBox*, 4> lists_{};  // in the order of savedata::CheckList
+    // lblSoubi1..14, looked up once: a load sets all fourteen, and a search by name walks the
+    // whole tree of controls each time. nullptr where the form has no such label.
+    std::array<QLabel*, 14> soubiLabels_{};
     QComboBox* cmbChara = nullptr;
     QComboBox* cmbTitle = nullptr;
     QCheckBox* chkNpc = nullptr;
