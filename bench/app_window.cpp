@@ -6,7 +6,7 @@
 //   grid_paint   the inventory grid painted into an image at the top and one page down, against a
 //                QTableWidget of the same size, columns and content;
 //   save         the save command (store sequence, seal, positioned write, flush), against a bare
-//                positioned write of a slot and a flush on the same file.
+//                positioned write of a slot and a flush on the same file, run in pairs.
 // The file lies in bench-data/ beside bin/, on the disk of the build, never on a memory file system.
 #include <benchmark/benchmark.h>
 
@@ -36,7 +36,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -254,6 +256,14 @@ private:
     int shownCharacter_ = 0;
 };
 
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
 // ---- load_window ----
 
 void LoadWindowMeasured(benchmark::State& state)
@@ -376,20 +386,10 @@ void GridPaintPeer(benchmark::State& state)
     }
 }
 
-// ---- save ----
+// ---- save: the disk's flush time drifts by milliseconds from one moment to the next, so the two
+// sides run in pairs, one right after the other, and the figure is the median of the pair ratios.
 
-void SaveMeasured(benchmark::State& state)
-{
-    Window& w = TheWindow();
-    for (auto _ : state) {
-        w.prompter.QueueAnswer(MessageAnswer::Yes);
-        w.form->mnuSaveClick(nullptr);
-    }
-    if (!w.prompter.answers.empty() || w.prompter.unscriptedQuestions != 0)
-        state.SkipWithError("the save did not ask exactly once");
-}
-
-void SavePeer(benchmark::State& state)
+void SavePairs(benchmark::State& state)
 {
     Window& w = TheWindow();
     const int fd = ::open(QFile::encodeName(w.path).constData(), O_RDWR | O_CLOEXEC);
@@ -398,12 +398,46 @@ void SavePeer(benchmark::State& state)
         return;
     }
     std::array<std::uint8_t, kSlotSize> slot{};
-    ::pread(fd, slot.data(), slot.size(), kFirstSlot);
-    for (auto _ : state) {
+    if (::pread(fd, slot.data(), slot.size(), kFirstSlot) != kSlotSize)
+        state.SkipWithError("cannot read the file");
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> measured, peer, ratios;
+    auto saveCommand = [&w] {
+        w.prompter.QueueAnswer(MessageAnswer::Yes);
+        w.form->mnuSaveClick(nullptr);
+    };
+    auto bareWrite = [&] {
         if (::pwrite(fd, slot.data(), slot.size(), kFirstSlot) != kSlotSize || ::fsync(fd) != 0)
             state.SkipWithError("write failed");
+    };
+    auto timed = [](auto&& step) {
+        const auto start = Clock::now();
+        step();
+        return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+    };
+    bool commandFirst = true;
+    for (auto _ : state) {
+        // The order within a pair alternates, so that neither side always follows the other's flush.
+        double command = 0, bare = 0;
+        if (commandFirst) {
+            command = timed(saveCommand);
+            bare = timed(bareWrite);
+        } else {
+            bare = timed(bareWrite);
+            command = timed(saveCommand);
+        }
+        commandFirst = !commandFirst;
+        measured.push_back(command);
+        peer.push_back(bare);
+        ratios.push_back(command / bare);
+        state.SetIterationTime((command + bare) / 1e6);
     }
     ::close(fd);
+    if (!w.prompter.answers.empty() || w.prompter.unscriptedQuestions != 0)
+        state.SkipWithError("the save did not ask exactly once");
+    state.counters["measured_us"] = Median(measured);
+    state.counters["peer_us"] = Median(peer);
+    state.counters["ratio"] = Median(ratios);
 }
 
 }  // namespace
@@ -422,10 +456,10 @@ int main(int argc, char** argv)
         {"load_window/measured", LoadWindowMeasured}, {"load_window/peer", LoadWindowPeer},
         {"slot_switch/measured", SlotSwitchMeasured}, {"slot_switch/peer", SlotSwitchPeer},
         {"grid_paint/measured", GridPaintMeasured},   {"grid_paint/peer", GridPaintPeer},
-        {"save/measured", SaveMeasured},              {"save/peer", SavePeer},
     };
     for (const Entry& entry : kEntries)
         benchmark::RegisterBenchmark(entry.name, entry.run)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("save/pairs", SavePairs)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(100);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     gWindow.reset();

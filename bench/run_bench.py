@@ -5,8 +5,9 @@ figures against their peers and writes <build>/ratios.txt, one line per budget:
 
 The machine may be shared, so absolute times drift: every budget is a ratio of two figures taken
 in the same run, interleaved. In-process figures come from Google Benchmark with repetitions in
-random interleaving (median of each side); CPU time for figures that only compute, wall time for
-the save, whose flush waits for the disk. Process figures run the editor's probe and the minimal
+random interleaving (median of each side, CPU time: they only compute); the save, whose flush waits
+for a disk shared with others, runs its two sides in pairs and takes the median of the pair ratios
+(wall time). Process figures run the editor's probe and the minimal
 program alternately and take the median of the pair-by-pair ratios.
 """
 import json
@@ -25,7 +26,7 @@ BUDGETS = [
     ("grid_paint", 0.8, "inventory grid, top + 1 page down", "QTableWidget, same size/content", "cpu_time"),
     ("startup", 1.10, "editor start to first paint", "minimal QMainWindow + tabs", None),
     ("startup_rss", 1.10, "editor peak RSS", "minimal QMainWindow + tabs", None),
-    ("save", 1.2, "store + seal + write + fsync", "pwrite 2560 B + fsync", "real_time"),
+    ("save", 1.2, "store + seal + write + fsync", "pwrite 2560 B + fsync", "pairs"),
 ]
 PROGRAMS = {"walks": "bench_savedata_fieldmap", "load_window": "bench_app_window",
             "slot_switch": "bench_app_window", "grid_paint": "bench_app_window", "save": "bench_app_window"}
@@ -49,9 +50,13 @@ def run_benchmark(program, repetitions):
         if b.get("run_type") != "iteration" or b.get("error_occurred"):
             continue
         scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}[b["time_unit"]]
-        entry = samples.setdefault(b["run_name"], {"cpu_time": [], "real_time": []})
+        # "save/pairs/iterations:200/manual_time" and the like: the name before its options.
+        name = "/".join(b["run_name"].split("/")[:2])
+        entry = samples.setdefault(name, {"cpu_time": [], "real_time": [], "pairs": []})
         entry["cpu_time"].append(b["cpu_time"] * scale)
         entry["real_time"].append(b["real_time"] * scale)
+        if "ratio" in b:
+            entry["pairs"].append((b["measured_us"], b["peer_us"], b["ratio"]))
     return samples
 
 
@@ -124,6 +129,11 @@ def main():
         samples.update(run_benchmark(os.path.join(bin_dir, program), repetitions))
     for name, _, _, _, column in BUDGETS:
         if column is None:
+            continue
+        if column == "pairs":
+            pairs = samples.get(f"{name}/pairs", {}).get("pairs")
+            figures[name] = (statistics.median(p[0] for p in pairs), statistics.median(p[1] for p in pairs),
+                             statistics.median(p[2] for p in pairs), "µs wall") if pairs else None
             continue
         m, p = samples.get(f"{name}/measured"), samples.get(f"{name}/peer")
         if not m or not p:

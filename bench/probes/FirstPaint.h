@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 class QuitAfterFirstPaint : public QObject {
@@ -27,6 +28,7 @@ protected:
                     timespec now{};
                     clock_gettime(CLOCK_MONOTONIC, &now);
                     std::printf("painted %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+                    PrintMemory();
                     std::fflush(stdout);
                     QApplication::quit();
                 },
@@ -36,6 +38,20 @@ protected:
     }
 
 private:
+    // The resident memory at the first paint by kind, for finding what makes a difference.
+    static void PrintMemory()
+    {
+        if (FILE* status = std::fopen("/proc/self/status", "r")) {
+            char line[256];
+            while (std::fgets(line, sizeof line, status)) {
+                if (std::strncmp(line, "RssAnon:", 8) == 0 || std::strncmp(line, "RssFile:", 8) == 0 ||
+                    std::strncmp(line, "VmHWM:", 6) == 0)
+                    std::printf("memory %s", line);
+            }
+            std::fclose(status);
+        }
+    }
+
     QWidget* window_;
     bool seen_ = false;
 };
