@@ -501,7 +501,21 @@ std::string TFrmMain::CellText(int grid, int col, int row) const
 
 void TFrmMain::SetCellText(int grid, int col, int row, std::string_view text)
 {
-    grids_.at(static_cast<std::size_t>(grid - 1))->SetCells(col, row, ToQString(text));
+    grids_.at(static_cast<std::size_t>(grid - 1))->SetCells(col, row, ShownText(text));
+}
+
+const QString& TFrmMain::ShownText(std::string_view text)
+{
+    // Values that never repeat (experience, money) would grow the table without end; past a few
+    // thousand texts it starts again.
+    constexpr std::size_t kMostTexts = 4096;
+    auto known = shownTexts_.find(text);
+    if (known == shownTexts_.end()) {
+        if (shownTexts_.size() >= kMostTexts)
+            shownTexts_.clear();
+        known = shownTexts_.emplace(std::string(text), ToQString(text)).first;
+    }
+    return known->second;
 }
 
 std::string TFrmMain::EditText(int box) const
@@ -553,7 +567,7 @@ void TFrmMain::SetNpcChecked(bool checked)
 
 void TFrmMain::SetSoubiCaption(int number, std::string_view caption)
 {
-    ShowSoubiCaption(number, ToQString(caption));
+    ShowSoubiCaption(number, ShownText(caption));
 }
 
 void TFrmMain::ShowSoubiCaption(int number, const QString& caption)

@@ -8,6 +8,9 @@
 
 #include <array>
 #include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 class Prompter;
 class QCheckBox;
@@ -109,6 +112,8 @@ private:
         return findChild<T*>(prefix + QString::number(number));
     }
     void FinishGridEdit();
+    // The QString of a text the walks show, converted once and shared from then on.
+    const QString& ShownText(std::string_view text);
     // lblSoubi<number> shows the caption, sized to it; a number without a label does nothing.
     void ShowSoubiCaption(int number, const QString& caption);
     void SetControlColor(QWidget* control, bool window);
@@ -134,4 +139,12 @@ private:
     QComboBox* cmbChara = nullptr;
     QComboBox* cmbTitle = nullptr;
     QCheckBox* chkNpc = nullptr;
+
+    // A load shows a thousand texts, most of them again and again ("0", "（なし）", small counts,
+    // item names); converting each one anew allocated a string per cell and freed the one before.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    std::unordered_map<std::string, QString, TextHash, std::equal_to<>> shownTexts_;
 };
