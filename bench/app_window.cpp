@@ -98,12 +98,18 @@ struct Window {
 // Made on first use and destroyed before the application object.
 std::unique_ptr<Window> gWindow;
 
-Window& TheWindow()
+// The window with page `page` shown and every pending paint done, so that no benchmark inherits
+// the state another one left: the repetitions run in random order.
+Window& TheWindow(int page = 0)
 {
     if (!gWindow)
         gWindow = std::make_unique<Window>();
+    gWindow->Named<QTabWidget>(QStringLiteral("pCtrl"))->setCurrentIndex(page);
+    QApplication::processEvents();
     return *gWindow;
 }
+
+constexpr int kInventoryPage = 2;
 
 // A view that does nothing: the walks' own cost, for the slot switch's peer.
 class NoOpView final : public savedata::FieldView {
@@ -155,7 +161,7 @@ public:
         savedata::TransferCompanionSpells(copy, *this, Direction::Load);
     }
 
-    void Run() const
+    [[gnu::noinline]] void Run() const
     {
         for (const CellSet& c : cells_)
             c.grid->SetCells(c.col, c.row, c.text);
@@ -324,10 +330,8 @@ void SlotSwitchPeer(benchmark::State& state)
 
 void GridPaintMeasured(benchmark::State& state)
 {
-    Window& w = TheWindow();
-    w.Named<QTabWidget>(QStringLiteral("pCtrl"))->setCurrentIndex(2);
+    Window& w = TheWindow(kInventoryPage);
     TStrColGrid* grid = w.Named<TStrColGrid>(QStringLiteral("sGrid3"));
-    QApplication::processEvents();
     QImage image(grid->size(), QImage::Format_ARGB32_Premultiplied);
     const int top = grid->FixedRows();
     for (auto _ : state) {
