@@ -10,8 +10,10 @@ for a disk shared with others, runs its two sides in pairs and takes the median 
 (wall time). Process figures run the editor's probe and the minimal
 program alternately and take the median of the pair-by-pair ratios.
 """
+import atexit
 import json
 import os
+import shutil
 import statistics
 import subprocess
 import sys
@@ -61,6 +63,7 @@ def run_benchmark(program, repetitions):
 
 
 _marker_dir = tempfile.mkdtemp(prefix="bench-runtime-")
+atexit.register(shutil.rmtree, _marker_dir, True)
 
 
 def probe_env():
