@@ -47,8 +47,9 @@ fuzz: deps
 	@for f in $(BUILD)-fuzz/bin/fuzz_*; do [ -x "$$f" ] || continue; n=$$(basename $$f); \
 	  mkdir -p $(BUILD)-fuzz/corpus/$$n; "$$f" -max_total_time=$(FUZZ_SECONDS) $(BUILD)-fuzz/corpus/$$n fuzz/corpus/$$n || exit 1; done
 
+# The Debian package and a tarball in $(BUILD)/; scripts/check-package checks the package.
 package: build
-	@cd $(BUILD) && cpack -G TGZ
+	@cd $(BUILD) && cpack
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-bench $(BUILD)-fuzz

@@ -10,6 +10,8 @@
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    // The installed desktop entry's id, by which Wayland compositors and docks find its icon and name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(APP_ID));
 
     // Taken after the application object exists: the lock file records the program's name, by
     // which a later start tells a live holder from a crashed one. For the same reason the

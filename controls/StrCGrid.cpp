@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <iterator>
+#include <utility>
 
 #include <QColor>
 
@@ -43,6 +44,18 @@ TStrColGrid* GridOf(TCollection* collection)
 int Channel(TColor c, int shift)
 {
     return (static_cast<quint32>(c) >> shift) & 0xFF;
+}
+
+// Raises one of a parameter's events unless the parameter is gone: any handler that ran before may
+// have deleted it. The handler runs from a copy, so that one deleting its own parameter does not
+// destroy the function it is running in.
+template <typename Event, typename... Args>
+void RaiseParamEvent(const QPointer<TSCGCellParam>& AParam, Event TSCGCellParam::*AEvent, Args&&... AArgs)
+{
+    if (!AParam || !(AParam.data()->*AEvent))
+        return;
+    const Event handler = AParam.data()->*AEvent;
+    handler(AParam.data(), std::forward<Args>(AArgs)...);
 }
 
 }  // namespace
@@ -600,8 +613,9 @@ void TStrColGrid::DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState AStat
         return;
     }
 
-    // 1. The cell's parameter and options.
-    TSCGCellParam* const P = FindCellParam(ACol, ARow);
+    // 1. The cell's parameter and options. Every handler below may delete the parameter; from then
+    // on the cell is finished without it.
+    const QPointer<TSCGCellParam> P = FindCellParam(ACol, ARow);
     const TGridOptions O = CellOptions(P);
 
     // 2. Font and background.
@@ -631,8 +645,7 @@ void TStrColGrid::DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState AStat
         A = P->Alignment();
         L = P->Layout();
         T = ShownText(*P, ACol, ARow);
-        if (P->OnOutCellText)
-            P->OnOutCellText(P, this, ARect, ACol, ARow, P->Caption(), T, doCanvasReset);
+        RaiseParamEvent(P, &TSCGCellParam::OnOutCellText, this, ARect, ACol, ARow, P->Caption(), T, doCanvasReset);
     }
     if (doCanvasReset)
         RestoreSnapshot();   // the handler's canvas changes are undone
@@ -652,8 +665,7 @@ void TStrColGrid::DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState AStat
     // 8. Drawing handlers over the finished cell: the grid's, then the parameter's.
     if (OnDrawCell)
         OnDrawCell(this, ACol, ARow, ARect, AState);
-    if (P && P->OnDrawCell)
-        P->OnDrawCell(P, this, ACol, ARow, ARect, AState);
+    RaiseParamEvent(P, &TSCGCellParam::OnDrawCell, this, ACol, ARow, ARect, AState);
 
     // 9. The focus frame.
     if (Focused())
@@ -664,7 +676,8 @@ void TStrColGrid::DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState AStat
         DrawFixedCellFrame(ARect);
 }
 
-void TStrColGrid::DrawLines(int ACol, int ARow, TRect ARect, TGridDrawState AState, TSCGCellParam* AParam,
+void TStrColGrid::DrawLines(int ACol, int ARow, TRect ARect, TGridDrawState AState,
+                            const QPointer<TSCGCellParam>& AParam,
                             TGridOptions AOptions, const QString& AText, int AFontWidth, TAlignment AAlignment,
                             TTextLayout ALayout)
 {
@@ -696,7 +709,8 @@ void TStrColGrid::DrawLines(int ACol, int ARow, TRect ARect, TGridDrawState ASta
         }
         if (AParam && AParam->OnDrawTextOneLine) {
             RestoreSnapshot();
-            AParam->OnDrawTextOneLine(AParam, this, band, ACol, ARow, i, AState, line, a, l, innerHorzLine);
+            RaiseParamEvent(AParam, &TSCGCellParam::OnDrawTextOneLine, this, band, ACol, ARow, i, AState, line, a, l,
+                            innerHorzLine);
         }
 
         // 3.4 x from the alignment (integer division drops the fraction towards zero).
@@ -888,18 +902,12 @@ bool TStrColGrid::SelectCell(int ACol, int ARow)
     if (ComponentState().contains(csDesigning))
         return r;
 
-    // 3. Both parameters before anything changes.
-    TSCGCellParam* const N = FindCellParam(ACol, ARow);
-    TSCGCellParam* const X = FindCellParam(FLastCol, FLastRow);
+    // 3. Both parameters before anything changes; the handlers may delete either of them.
+    const QPointer<TSCGCellParam> N = FindCellParam(ACol, ARow);
+    const QPointer<TSCGCellParam> X = FindCellParam(FLastCol, FLastRow);
 
-    // 4. The editor's font and input method for the new cell (its own ImeMode stays).
-    if (TInplaceEdit* editor = InplaceEditor()) {
-        editor->Font().Assign(CellFont(N));
-        ApplyImeMode(editor, N && N->ImeModeEnabled() ? N->ImeMode() : FImeMode);
-    }
-
-    // 5. The new cell's options become the active ones; this gives or takes the editing right.
-    SetBaseOptions(CellOptions(N));
+    // 4, 5. The editor's font and input method, and the options with the editing right.
+    ApplyCellSettings(N);
 
     // 6, 7. The exit, enter and change handlers; an error in one refuses the move silently.
     if (ACol != FLastCol || ARow != FLastRow) {
@@ -916,29 +924,47 @@ bool TStrColGrid::SelectCell(int ACol, int ARow)
     return r;
 }
 
-void TStrColGrid::RunChangeHandlers(TSCGCellParam* AOld, TSCGCellParam* ANew, int ACol, int ARow)
+void TStrColGrid::ApplyCellSettings(const TSCGCellParam* AParam)
+{
+    // The editor's font and input method for the cell (its own ImeMode stays).
+    if (TInplaceEdit* editor = InplaceEditor()) {
+        editor->Font().Assign(CellFont(AParam));
+        ApplyImeMode(editor, AParam && AParam->ImeModeEnabled() ? AParam->ImeMode() : FImeMode);
+    }
+    // The cell's options become the active ones; this gives or takes the editing right.
+    SetBaseOptions(CellOptions(AParam));
+}
+
+void TStrColGrid::CurrentCellClamped()
+{
+    if (ComponentState().contains(csLoading) || ComponentState().contains(csDesigning))
+        return;   // Loaded applies the current cell; the designer never does
+    // The cell the grid is on now is the one the next move leaves, and its options decide the editing
+    // right, as if it had been selected; there are no events, since nobody chose it.
+    FLastCol = Col();
+    FLastRow = Row();
+    ApplyCellSettings(FindCellParam(Col(), Row()));
+}
+
+void TStrColGrid::RunChangeHandlers(const QPointer<TSCGCellParam>& AOld, const QPointer<TSCGCellParam>& ANew,
+                                    int ACol, int ARow)
 {
     const int oldCol = FLastCol;
     const int oldRow = FLastRow;
     const bool colChanged = ACol != oldCol;
     const bool rowChanged = ARow != oldRow;
 
-    if (AOld) {
-        if (AOld->OnExitCell)
-            AOld->OnExitCell(AOld, this, oldCol, oldRow, ACol, ARow);
-        if (colChanged && AOld->OnExitCol)
-            AOld->OnExitCol(AOld, this, oldCol, ACol);
-        if (rowChanged && AOld->OnExitRow)
-            AOld->OnExitRow(AOld, this, oldRow, ARow);
-    }
-    if (ANew) {
-        if (ANew->OnEnterCell)
-            ANew->OnEnterCell(ANew, this, oldCol, oldRow, ACol, ARow);
-        if (colChanged && ANew->OnEnterCol)
-            ANew->OnEnterCol(ANew, this, oldCol, ACol);
-        if (rowChanged && ANew->OnEnterRow)
-            ANew->OnEnterRow(ANew, this, oldRow, ARow);
-    }
+    // A parameter deleted by a handler raises none of its events after that one.
+    RaiseParamEvent(AOld, &TSCGCellParam::OnExitCell, this, oldCol, oldRow, ACol, ARow);
+    if (colChanged)
+        RaiseParamEvent(AOld, &TSCGCellParam::OnExitCol, this, oldCol, ACol);
+    if (rowChanged)
+        RaiseParamEvent(AOld, &TSCGCellParam::OnExitRow, this, oldRow, ARow);
+    RaiseParamEvent(ANew, &TSCGCellParam::OnEnterCell, this, oldCol, oldRow, ACol, ARow);
+    if (colChanged)
+        RaiseParamEvent(ANew, &TSCGCellParam::OnEnterCol, this, oldCol, ACol);
+    if (rowChanged)
+        RaiseParamEvent(ANew, &TSCGCellParam::OnEnterRow, this, oldRow, ARow);
     if (OnCellChanged)
         OnCellChanged(this, oldCol, oldRow, ACol, ARow);
     if (colChanged && OnColChanged)

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -274,6 +275,9 @@ public:
     void DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState AState) override;
     bool SelectCell(int ACol, int ARow) override;
     void DoEnter() override;
+    // After a change of counts moved the current cell: the new cell's options, editor font and input
+    // mode, as SelectCell applies them, and LastCol, LastRow on it; no events.
+    void CurrentCellClamped() override;
 
     // Sets the canvas font and paints the cell's background; AParam is the cell's parameter or nullptr.
     virtual void PaintCellBackground(int ACol, int ARow, TGridDrawState AState, TSCGCellParam* AParam);
@@ -294,12 +298,16 @@ private:
     TGridOptions CellOptions(const TSCGCellParam* AParam) const;
     QString ShownText(const TSCGCellParam& AParam, int ACol, int ARow) const;
     void SplitLines(const QString& AText);
-    void DrawLines(int ACol, int ARow, TRect ARect, TGridDrawState AState, TSCGCellParam* AParam,
+    // AParam, like the parameters of the change handlers, is guarded: a handler may delete it.
+    void DrawLines(int ACol, int ARow, TRect ARect, TGridDrawState AState, const QPointer<TSCGCellParam>& AParam,
                    TGridOptions AOptions, const QString& AText, int AFontWidth, TAlignment AAlignment,
                    TTextLayout ALayout);
     void DrawCellFocusFrame(int ACol, int ARow, TRect ARect, TGridDrawState AState, TSCGCellParam* AParam,
                             TGridOptions AOptions);
-    void RunChangeHandlers(TSCGCellParam* AOld, TSCGCellParam* ANew, int ACol, int ARow);
+    // SelectCell's steps for the cell's parameter: editor font and input method, then the options.
+    void ApplyCellSettings(const TSCGCellParam* AParam);
+    void RunChangeHandlers(const QPointer<TSCGCellParam>& AOld, const QPointer<TSCGCellParam>& ANew, int ACol,
+                           int ARow);
     bool InFixedArea(const TRect& ARect) const;
     void TakeSnapshot();
     void RestoreSnapshot();

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QtMath>
 #include <QPainter>
 
 #include <algorithm>
@@ -412,26 +413,55 @@ void TCanvas::PenLine(int x0, int y0, int x1, int y1)
     }
 }
 
+// On a high-density screen the target holds devicePixelRatio device pixels per canvas pixel in each
+// direction: the painter scales shapes and text by itself, so text stays sharp, while the pixel
+// operations below act on the whole block of a canvas pixel.
+QSize TCanvas::Size() const
+{
+    return target_ ? target_->deviceIndependentSize().toSize() : QSize();
+}
+
+QRect TCanvas::DeviceBlock(int x, int y) const
+{
+    const qreal ratio = target_->devicePixelRatio();
+    const int left = qFloor(x * ratio), top = qFloor(y * ratio);
+    const int right = std::max(left, qFloor((x + 1) * ratio) - 1), bottom = std::max(top, qFloor((y + 1) * ratio) - 1);
+    return QRect(QPoint(left, top), QPoint(right, bottom)).intersected(target_->rect());
+}
+
 void TCanvas::PlotPenPixel(int x, int y, QRgb pen)
 {
-    if (!target_ || x < 0 || y < 0 || x >= target_->width() || y >= target_->height())
+    const QSize size = Size();
+    if (!target_ || x < 0 || y < 0 || x >= size.width() || y >= size.height())
         return;
-    const QRgb d = target_->pixel(x, y);
-    target_->setPixel(x, y, Rop2(pen_.Mode(), pen, d) | 0xFF000000u);
+    const QRect block = DeviceBlock(x, y);
+    for (int py = block.top(); py <= block.bottom(); ++py) {
+        for (int px = block.left(); px <= block.right(); ++px) {
+            const QRgb d = target_->pixel(px, py);
+            target_->setPixel(px, py, Rop2(pen_.Mode(), pen, d) | 0xFF000000u);
+        }
+    }
 }
 
 TColor TCanvas::Pixel(int x, int y) const
 {
-    if (!target_ || x < 0 || y < 0 || x >= target_->width() || y >= target_->height())
+    const QSize size = Size();
+    if (!target_ || x < 0 || y < 0 || x >= size.width() || y >= size.height())
         return -1;
-    return QColorToColor(QColor(target_->pixel(x, y)));
+    const QRect block = DeviceBlock(x, y);
+    return block.isEmpty() ? -1 : QColorToColor(QColor(target_->pixel(block.topLeft())));
 }
 
 void TCanvas::SetPixel(int x, int y, TColor color)
 {
-    if (!target_ || x < 0 || y < 0 || x >= target_->width() || y >= target_->height())
+    const QSize size = Size();
+    if (!target_ || x < 0 || y < 0 || x >= size.width() || y >= size.height())
         return;
-    target_->setPixel(x, y, ColorToQColor(color).rgb());
+    const QRgb rgb = ColorToQColor(color).rgb();
+    const QRect block = DeviceBlock(x, y);
+    for (int py = block.top(); py <= block.bottom(); ++py)
+        for (int px = block.left(); px <= block.right(); ++px)
+            target_->setPixel(px, py, rgb);
 }
 
 const QFontMetrics& TCanvas::Metrics() const

@@ -166,8 +166,11 @@ public:
     // A pixel outside the target (or with no target) reads as -1 and is not written.
     TColor Pixel(int x, int y) const;
     void SetPixel(int x, int y, TColor color);
+    // The target's size in canvas pixels, which on a high-density screen are blocks of device pixels.
+    QSize Size() const;
 
 private:
+    QRect DeviceBlock(int x, int y) const;
     void PlotPenPixel(int x, int y, QRgb pen);
     void PenLine(int x0, int y0, int x1, int y1);
     void FillWithBrush(const QRect& rect);

@@ -165,8 +165,18 @@ void TStringGrid::CountsChanged()
 {
     const int c = std::clamp(col_, fixedCols_, colCount_ - 1);
     const int r = std::clamp(row_, fixedRows_, rowCount_ - 1);
-    if (editorMode_ && (c != col_ || r != row_))
-        HideEditor();
+    const bool moved = c != col_ || r != row_;
+    // The editor closes with its last report on the cell it was open on. A report that fails must
+    // not leave the current cell outside the grid: the grid takes its new shape and its new current
+    // cell first, then the first error passes on.
+    std::exception_ptr error;
+    if (editorMode_ && moved) {
+        try {
+            HideEditor();
+        } catch (...) {
+            error = std::current_exception();
+        }
+    }
     col_ = c;
     row_ = r;
     anchor_ = {std::clamp(anchor_.X, fixedCols_, colCount_ - 1), std::clamp(anchor_.Y, fixedRows_, rowCount_ - 1)};
@@ -174,7 +184,17 @@ void TStringGrid::CountsChanged()
     topRow_ = std::clamp(topRow_, fixedRows_, rowCount_ - 1);
     UpdateScrollBars();
     PlaceEditor();
+    if (moved) {
+        try {
+            CurrentCellClamped();
+        } catch (...) {
+            if (!error)
+                error = std::current_exception();
+        }
+    }
     Invalidate();
+    if (error)
+        std::rethrow_exception(error);
 }
 
 void TStringGrid::SetDefaultColWidth(int value)
@@ -985,9 +1005,12 @@ void TStringGrid::mouseReleaseEvent(QMouseEvent* event)
 
 void TStringGrid::paintEvent(QPaintEvent*)
 {
-    const QSize size = viewport()->size();
-    if (buffer_.size() != size) {
+    // The buffer has the screen's density, so that text drawn into it stays sharp on a scaled screen.
+    const qreal ratio = viewport()->devicePixelRatio();
+    const QSize size = viewport()->size() * ratio;
+    if (buffer_.size() != size || buffer_.devicePixelRatio() != ratio) {
         buffer_ = QImage(size, QImage::Format_RGB32);
+        buffer_.setDevicePixelRatio(ratio);
         // What a paint that stops part-way leaves undrawn shows the grid's colour.
         buffer_.fill(ColorToQColor(color_));
     }
@@ -1055,8 +1078,8 @@ void TStringGrid::Paint()
 {
     const std::vector<Span> cols = VisibleSpans(Cols);
     const std::vector<Span> rows = VisibleSpans(Rows);
-    const QImage* image = canvas_.Target();
-    const int width = image ? image->width() : 0, height = image ? image->height() : 0;
+    const QSize size = canvas_.Size();
+    const int width = size.width(), height = size.height();
 
     // Whatever lies beyond the last column and row shows the grid's colour.
     canvas_.Brush().SetStyle(bsSolid);

@@ -156,6 +156,10 @@ public:
     // its states, skipping the current cell while the editor is shown over it.
     virtual void Paint();
     void Loaded() override;
+    // A change of counts has moved the current cell into range directly, with the editor closed on
+    // the cell it was open on: no cell was chosen and the one left is gone, so SelectCell is not
+    // asked. A derived grid brings what it keeps for the current cell up to date; nothing here.
+    virtual void CurrentCellClamped() {}
     // The text for the editor: the cell's text as OnGetEditText leaves it.
     virtual QString GetEditText(int ACol, int ARow);
     // A report: stores Value in the cell when it differs, then raises OnSetEditText.

@@ -19,7 +19,7 @@ std::string_view FileStepName(FileStep step);  // "size", "open", "read", "write
 class FileError : public std::runtime_error {
 public:
     FileError(FileStep step, int errorNumber);             // text from the system (strerror)
-    FileError(FileStep step, std::string_view text);       // a failure without an errno (short read, ...)
+    FileError(FileStep step, std::string_view text);       // a failure without an errno (a file too short, ...)
     FileStep Step() const noexcept { return step_; }
     int ErrorNumber() const noexcept { return errorNumber_; }  // 0 for a failure without an errno
 
@@ -50,7 +50,8 @@ public:
     // Size of a regular file by a directory look-up, opening nothing; nullopt for a missing path, a
     // directory, a FIFO or any other non-regular file. Never blocks.
     virtual std::optional<std::uint64_t> RegularFileSize(const std::filesystem::path& path) = 0;
-    // Opens an existing file for reading and writing; never creates or truncates. Returns 0 or an errno.
+    // Opens an existing file for reading and writing; never creates or truncates. Returns 0 or an errno;
+    // EACCES for a file that grants nobody write permission, also when the caller is root.
     virtual int OpenExisting(const std::filesystem::path& path, OpenedFile& file) = 0;
     virtual IoResult ReadAt(FileHandle handle, std::span<std::uint8_t> bytes, std::uint64_t offset) = 0;
     virtual IoResult WriteAt(FileHandle handle, std::span<const std::uint8_t> bytes, std::uint64_t offset) = 0;

@@ -29,6 +29,13 @@ public:
             ::close(fd);
             return error;
         }
+        // Root may open any file for writing, permission bits or not. A file that grants nobody the
+        // right to write is read-only, whoever runs the editor, as a Windows read-only file is even
+        // for an administrator; judged on the opened file, so a rename in between cannot slip by.
+        if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+            ::close(fd);
+            return EACCES;
+        }
         file.handle = fd;
         file.size = static_cast<std::uint64_t>(info.st_size);
         return 0;

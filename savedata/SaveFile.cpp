@@ -63,12 +63,17 @@ void SaveFile::ReadSaveImage() {
     OpenFile file(*files_, SaveFileName);
     // Read into a scratch copy so that a failure leaves the slots of the file loaded before intact.
     std::array<std::uint8_t, kImageSize> image{};
-    IoResult result;
-    do {
-        result = files_->ReadAt(file.Handle(), image, kImageOffset);
-    } while (result.error == EINTR);
-    if (result.error != 0) throw FileError(FileStep::Read, result.error);
-    if (result.count != kImageSize) throw FileError(FileStep::Read, "the file ends before its third save slot");
+    const std::span<std::uint8_t> bytes(image);
+    // A read may return fewer bytes than asked without being at the end (a network or FUSE file
+    // system, a signal); only a read that returns nothing has reached the end of the file.
+    std::size_t done = 0;
+    while (done < kImageSize) {
+        const IoResult result = files_->ReadAt(file.Handle(), bytes.subspan(done), kImageOffset + done);
+        if (result.error == EINTR) continue;
+        if (result.error != 0) throw FileError(FileStep::Read, result.error);
+        if (result.count == 0) throw FileError(FileStep::Read, "the file ends before its third save slot");
+        done += std::min(result.count, kImageSize - done);
+    }
     file.Close();
     SaveImage = image;
 }

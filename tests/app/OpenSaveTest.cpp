@@ -5,7 +5,10 @@
 #include "app/FormLayout.h"
 #include "platform/Application.h"
 
+#include <QFile>
+
 #include <cerrno>
+#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -343,6 +346,40 @@ TEST_F(OpenSaveTest, AnInputOutputErrorWhileSavingReportsAndKeepsTheWindowForARe
     }
     SaveAnswering(MessageAnswer::Yes);
     EXPECT_EQ(FieldOf(ReadBytes(path), 1, slot::kLeadLevel, 1), 90u);
+}
+
+// A file that grants nobody write permission is read-only even though the tests run as root: a save
+// into it after it became read-only and an open of it both end in the input/output error report.
+TEST_F(OpenSaveTest, AReadOnlyFileIsAnInputOutputErrorOnSaveAndOnOpen)
+{
+    const QString path = SrmBuilder().Valid(1).Put(1, slot::kLeadLevel, 1, 8).WriteTo(dir, "読み取り専用.srm");
+    const auto original = ReadBytes(path);
+    Open(path);
+    TypeIntoCell(1, 1, 1, "90");
+    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(path, readOnly));
+    const QString denied = QString::fromLocal8Bit(std::strerror(EACCES));
+
+    prompter.messages.clear();
+    SaveAnswering(MessageAnswer::Yes);
+    ASSERT_EQ(prompter.messages.size(), 2u);
+    EXPECT_EQ(prompter.messages[1].caption, ApplicationTitle());
+    EXPECT_EQ(prompter.messages[1].icon, MessageIcon::Error);
+    EXPECT_EQ(prompter.messages[1].buttons, MessageButtons::Ok);
+    EXPECT_TRUE(prompter.messages[1].text.contains(denied)) << prompter.messages[1].text.toStdString();
+    EXPECT_EQ(ReadBytes(path), original);
+    EXPECT_TRUE(form->FileLoaded());
+
+    prompter.messages.clear();
+    Open(path);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_NE(prompter.messages[0].text, kNotSupported);
+    EXPECT_TRUE(prompter.messages[0].text.contains(denied)) << prompter.messages[0].text.toStdString();
+    EXPECT_EQ(prompter.messages[0].caption, ApplicationTitle());
+    EXPECT_EQ(prompter.messages[0].icon, MessageIcon::Error);
+    ExpectEmptyState();
+    ExpectSaveIgnored(path);
+    EXPECT_EQ(ReadBytes(path), original);
 }
 
 TEST_F(OpenSaveTest, AnErrorInsideAGridsOwnEventHandlingIsReportedLikeOneFromACommand)

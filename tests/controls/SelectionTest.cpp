@@ -344,3 +344,90 @@ TEST(SelectionEditor, ImeModeAppliesToGridAndEditorUnlessDesigning)
     EXPECT_FALSE(grid->testAttribute(Qt::WA_InputMethodEnabled));
     EXPECT_FALSE(editor->testAttribute(Qt::WA_InputMethodEnabled));
 }
+
+// -------------------------------------------------------------------- counts shrinking under the cell
+
+namespace {
+
+struct ShrinkCase {
+    const char* name;
+    bool rows;                   // the row count shrinks, else the column count
+    bool oldEditable, newEditable;
+};
+
+}  // namespace
+
+// Shrinking the grid under its current cell moves it without SelectCell. The cell it lands on must
+// still get its own editing right, the editor must close with its report on the cell it was open on,
+// and the next move must leave the cell the grid was really on.
+TEST(Selection, ShrinkingTheCountsUnderTheCurrentCellAppliesTheCellItLandsOn)
+{
+    const ShrinkCase cases[] = {
+        {"rows, editable to plain", true, true, false},
+        {"rows, plain to editable", true, false, true},
+        {"columns, editable to plain", false, true, false},
+        {"columns, plain to editable", false, false, true},
+    };
+    for (const ShrinkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        // "Old" covers the cells that the shrinking removes, "New" the ones that stay: rows 3..4 and
+        // 1..2, or columns 3..4 and 1..2, of a 5 x 5 grid with one fixed row and column.
+        auto grid = MakeGrid(5, 5, 1, 1);
+        grid->BeginLoading();
+        QStringList log;
+        auto addParam = [&](const QString& name, int first, int last, bool editable) {
+            TSCGCellParam* p = grid->CellParams().Add();
+            p->SetName(name);
+            p->SetRangeEnabled(true);
+            p->SetColMax(c.rows ? 4 : last);
+            p->SetCol(c.rows ? 1 : first);
+            p->SetRowMax(c.rows ? last : 4);
+            p->SetRow(c.rows ? first : 1);
+            p->SetOptions(editable ? kGridOptions + goEditing : kGridOptions);
+            p->SetOptionsEnabled(true);
+            p->OnExitCell = [&log, name](QObject*, TStrColGrid*, int oc, int orow, int nc, int nr) {
+                log << QStringLiteral("%1 exit %2,%3->%4,%5").arg(name).arg(oc).arg(orow).arg(nc).arg(nr);
+            };
+        };
+        addParam("Old", 3, 4, c.oldEditable);
+        addParam("New", 1, 2, c.newEditable);
+        grid->OnSetEditText = [&log](QObject*, int col, int row, const QString& v) {
+            log << QStringLiteral("report %1,%2 %3").arg(col).arg(row).arg(v);
+        };
+        grid->Loaded();
+
+        const int fromCol = c.rows ? 2 : 4, fromRow = c.rows ? 4 : 2;
+        ASSERT_TRUE(grid->FocusCell(fromCol, fromRow));
+        grid->SetEditorMode(true);
+        ASSERT_EQ(grid->EditorMode(), c.oldEditable);
+        if (c.oldEditable)
+            grid->InplaceEditor()->setText(QStringLiteral("7"));
+        log.clear();
+
+        if (c.rows)
+            grid->SetRowCount(3);
+        else
+            grid->SetColCount(3);
+
+        EXPECT_EQ(grid->Col(), 2);
+        EXPECT_EQ(grid->Row(), 2);
+        EXPECT_FALSE(grid->EditorMode());
+        if (c.oldEditable) {
+            EXPECT_EQ(log, QStringList{QStringLiteral("report %1,%2 7").arg(fromCol).arg(fromRow)});
+            EXPECT_EQ(grid->Cells(fromCol, fromRow), QStringLiteral("7"));
+        } else {
+            EXPECT_TRUE(log.isEmpty()) << log.join(QStringLiteral("; ")).toStdString();
+        }
+        EXPECT_EQ(grid->LastCol(), 2);
+        EXPECT_EQ(grid->LastRow(), 2);
+        EXPECT_EQ(grid->BaseOptions().contains(goEditing), c.newEditable);
+        grid->SetEditorMode(true);
+        EXPECT_EQ(grid->EditorMode(), c.newEditable);
+        grid->SetEditorMode(false);
+
+        log.clear();
+        ASSERT_TRUE(grid->FocusCell(1, 1));
+        ASSERT_FALSE(log.isEmpty());
+        EXPECT_EQ(log.last(), QStringLiteral("New exit 2,2->1,1"));
+    }
+}

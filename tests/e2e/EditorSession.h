@@ -72,6 +72,26 @@ inline std::string WaitForWindow(const std::string& name, std::chrono::seconds l
     return {};
 }
 
+// Polls `done` until it holds or `limit` passes, so a scenario waits as long as a loaded machine needs
+// and no longer than the answer takes.
+template <class Condition>
+bool WaitUntil(Condition done, std::chrono::milliseconds limit = 20s) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        if (done()) return true;
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(100ms);
+    }
+}
+
+inline bool WindowShown(const std::string& id) {
+    return !Capture("xdotool search --onlyvisible --name '' 2>/dev/null | grep -x " + id).empty();
+}
+
+inline bool WaitForWindowGone(const std::string& id, std::chrono::milliseconds limit = 20s) {
+    return WaitUntil([&] { return !WindowShown(id); }, limit);
+}
+
 struct Geometry { int x = 0, y = 0, w = 0, h = 0; };
 
 inline Geometry WindowGeometry(const std::string& id) {
@@ -124,10 +144,25 @@ protected:
         Key("ctrl+o");
         const std::string dialog = WaitForWindow("開く", 10s);
         ASSERT_FALSE(dialog.empty()) << "the open dialog did not appear";
-        std::system(("xdotool windowfocus --sync " + dialog).c_str());
-        std::system(("xdotool type --delay 40 " + Quote(file_.string())).c_str());
-        Key("Return");
-        std::this_thread::sleep_for(700ms);
+        // Now and then a typed Japanese character is lost (xdotool maps each one to a spare key for
+        // the moment of its press), and the dialog answers the wrong name with a box of the same
+        // title: that box is closed and the whole path typed again.
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            std::system(("xdotool windowfocus --sync " + dialog).c_str());
+            if (attempt > 0) Key("ctrl+a");
+            std::system(("xdotool type --delay 80 " + Quote(file_.string())).c_str());
+            Key("Return");
+            if (WaitForWindowGone(dialog, 3s)) break;
+            const std::string warning =
+                Capture("xdotool search --onlyvisible --name '^開く$' 2>/dev/null | grep -vx " + dialog + " | head -n 1");
+            if (!warning.empty()) {
+                std::system(("xdotool windowfocus --sync " + warning).c_str());
+                Key("Return");
+                WaitForWindowGone(warning, 3s);
+            }
+        }
+        if (WindowShown(dialog)) Screenshot("open-dialog-stuck");
+        ASSERT_FALSE(WindowShown(dialog)) << "the open dialog did not take the path";
         std::system(("xdotool windowfocus --sync " + window_).c_str());
     }
 
@@ -136,8 +171,12 @@ protected:
         const Geometry g = WindowGeometry(window_);
         const int menuBar = g.h - 331;     // the client area below the menu bar is 331 high
         const int pageTop = menuBar + 5 + 23;  // page control at 5, then its tab row
-        std::system(("xdotool mousemove --sync " + std::to_string(g.x + x) + " " +
-                     std::to_string(g.y + pageTop + y) + " click 1").c_str());
+        const std::string to = std::to_string(g.x + x) + " " + std::to_string(g.y + pageTop + y);
+        // A synchronous move waits for the pointer to move, so it stalls when the pointer is there already.
+        int atX = -1, atY = -1;
+        std::sscanf(Capture("xdotool getmouselocation --shell").c_str(), "X=%d\nY=%d", &atX, &atY);
+        const bool there = atX == g.x + x && atY == g.y + pageTop + y;
+        std::system(("xdotool " + (there ? std::string() : "mousemove --sync " + to + " ") + "click 1").c_str());
         std::this_thread::sleep_for(300ms);
     }
 

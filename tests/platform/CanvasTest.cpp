@@ -232,6 +232,61 @@ TEST_F(CanvasFixture, NothingIsDrawnOutsidePainting)
     EXPECT_TRUE(Inked().empty());
 }
 
+// On a screen scaled by two a grid paints into an image of twice the density (QT_SCALE_FACTOR=2):
+// shapes and single pixels keep their places as 2x2 blocks, and text gets the device's own detail
+// instead of being a doubled low-density picture.
+TEST(CanvasDensityTest, ADoubleDensityTargetKeepsPixelPlacesAsBlocksAndDrawsTextInFullDetail)
+{
+    QImage image(80, 60, QImage::Format_RGB32);
+    image.setDevicePixelRatio(2);
+    image.fill(Qt::white);
+    TCanvas canvas;
+    canvas.BeginPaint(&image);
+    EXPECT_EQ(canvas.Size(), QSize(40, 30));
+    canvas.SetPixel(3, 4, clRed);
+    canvas.Pen().SetColor(clBlue);
+    canvas.MoveTo(10, 1);
+    canvas.LineTo(13, 1);
+    canvas.Brush().SetColor(clLime);
+    canvas.FillRect({20, 20, 22, 21});
+    EXPECT_EQ(canvas.Pixel(3, 4), clRed);
+    EXPECT_EQ(canvas.Pixel(12, 1), clBlue);
+    EXPECT_EQ(canvas.Pixel(40, 0), -1);
+    EXPECT_EQ(canvas.Pixel(0, 30), -1);
+    canvas.EndPaint();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const int cx = x / 2, cy = y / 2;
+            TColor expected = clWhite;
+            if (cx == 3 && cy == 4)
+                expected = clRed;
+            else if (cy == 1 && cx >= 10 && cx <= 12)
+                expected = clBlue;
+            else if (cy == 20 && cx >= 20 && cx <= 21)
+                expected = clLime;
+            ASSERT_EQ(QColorToColor(QColor(image.pixel(x, y))), expected) << "device pixel " << x << "," << y;
+        }
+    }
+
+    image.fill(Qt::white);
+    canvas.BeginPaint(&image);
+    canvas.Font().SetHeight(-12);
+    canvas.Font().SetColor(clBlack);
+    canvas.Brush().SetStyle(bsClear);
+    canvas.TextOut(2, 2, QStringLiteral("0123456789"));
+    canvas.EndPaint();
+    int uneven = 0, inked = 0;
+    for (int y = 0; y + 1 < image.height(); y += 2) {
+        for (int x = 0; x + 1 < image.width(); x += 2) {
+            const QRgb a = image.pixel(x, y);
+            inked += a != qRgb(255, 255, 255);
+            uneven += a != image.pixel(x + 1, y) || a != image.pixel(x, y + 1) || a != image.pixel(x + 1, y + 1);
+        }
+    }
+    EXPECT_GT(inked, 0);
+    EXPECT_GT(uneven, 0) << "the text is a low-density picture doubled";
+}
+
 TEST(GraphicsObjectTest, BrushColourMakesAClearBrushSolid)
 {
     TBrush b;

@@ -327,6 +327,29 @@ TEST_F(GridFixture, SettingCountsBelowTheFixedOnesIsRefused)
     EXPECT_EQ(grid->Cells(3, 9), QStringLiteral("3.9"));  // texts survive outside the counts
 }
 
+// The editor closes on its cell when the grid shrinks under it; a report that fails there still
+// leaves the current cell inside the grid and the editor closed, and the error passes on.
+TEST_F(GridFixture, ShrinkingUnderTheEditorClosesItWithItsReportEvenWhenTheReportFails)
+{
+    Editable();
+    grid->FocusCell(2, 9);
+    Key(Qt::Key_F2);
+    ASSERT_TRUE(grid->EditorMode());
+    Type(QStringLiteral("x"));
+    reports.clear();
+    onReport = [](int, int, const QString&) { throw std::runtime_error("report refused"); };
+
+    EXPECT_THROW(grid->SetRowCount(5), std::runtime_error);
+    EXPECT_EQ(Current(), (TGridCoord{2, 4}));
+    EXPECT_FALSE(grid->EditorMode());
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], (Report{2, 9, QStringLiteral("x")}));
+
+    onReport = nullptr;
+    EXPECT_TRUE(grid->FocusCell(1, 3));
+    EXPECT_EQ(reports.size(), 1u);
+}
+
 // ---------------------------------------------------------------------------------- editing
 
 TEST_F(GridFixture, EditingNeedsGoEditingWithoutGoRowSelect)

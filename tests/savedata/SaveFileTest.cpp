@@ -181,6 +181,41 @@ TEST_F(SaveFileTest, FailedReadKeepsTheImageOfTheFileReadBefore) {
     EXPECT_EQ(save.SaveImage, before);
 }
 
+// A file that grants nobody the right to write is read-only, also for root, whom the system lets
+// open it anyway: neither reading (which opens for writing too) nor writing may get through.
+TEST_F(SaveFileTest, AFileNobodyMayWriteIsNeitherReadNorWritten) {
+    const Bytes file = PatternFile(8192, 15);
+    SaveFile save = OpenedSave(file);
+    const auto before = save.SaveImage;
+    std::fill(save.SaveImage.begin(), save.SaveImage.begin() + kSlotSize, 0x5A);
+    const auto edited = save.SaveImage;
+
+    for (const fs::perms mode : {fs::perms{0444}, fs::perms{0555}, fs::perms{0}}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        fs::permissions(path_, mode);
+        const auto written = RaisedFileError([&] { save.WriteCurrentSlot(); });
+        ASSERT_TRUE(written) << "a read-only file was written";
+        EXPECT_EQ(written->Step(), FileStep::Open);
+        EXPECT_EQ(written->ErrorNumber(), EACCES);
+        fs::permissions(path_, fs::perms{0644});
+        EXPECT_EQ(ReadFile(), file);
+        fs::permissions(path_, mode);
+
+        const auto read = RaisedFileError([&] { save.ReadSaveImage(); });
+        ASSERT_TRUE(read) << "a read-only file was opened";
+        EXPECT_EQ(read->Step(), FileStep::Open);
+        EXPECT_EQ(read->ErrorNumber(), EACCES);
+        EXPECT_EQ(save.SaveImage, edited);
+    }
+    // One write permission bit, whoever it is for, makes the file writable again.
+    for (const fs::perms mode : {fs::perms{0644}, fs::perms{0464}, fs::perms{0446}}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        fs::permissions(path_, mode);
+        save.ReadSaveImage();
+        EXPECT_EQ(save.SaveImage, before);
+    }
+}
+
 // --- Slot scan --------------------------------------------------------------------------------------
 
 struct ScanCase {
@@ -410,9 +445,35 @@ TEST_P(ReadFaultTest, FailureIsReportedAndTheImageIsKept) {
 INSTANTIATE_TEST_SUITE_P(Steps, ReadFaultTest,
                          testing::Values(FaultCase{"Open", FileStep::Open, EACCES, 0, 0, 0},
                                          FaultCase{"Read", FileStep::Read, EIO, 0, 0, 0},
-                                         FaultCase{"ShortRead", FileStep::Read, 0, 0, 100, 0},
+                                         FaultCase{"ReadPartWay", FileStep::Read, EIO, 2, 100, 0},
                                          FaultCase{"Close", FileStep::Close, EIO, 0, 0, 0}),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// A file system may hand over fewer bytes than asked without being at the end of the file: the read
+// goes on from where it stopped, and only the real end of the file makes the file short.
+TEST_F(SaveFileTest, PartialReadsAreCompletedAndOnlyTheRealEndIsShort) {
+    const Bytes file = PatternFile(8192, 42);
+    FaultInjectingFileServices files;
+    files.LimitTransfer(1000);
+    files.FailAt(FileStep::Read, EINTR, 2, 1);  // the third call is interrupted and repeated
+    const SaveFile save = OpenedSave(file, files);
+    EXPECT_TRUE(std::equal(save.SaveImage.begin(), save.SaveImage.end(), file.begin() + kImageOffset));
+    EXPECT_EQ(files.Calls(FileStep::Read), 9);  // eight transfers of up to 1000 bytes and the repeat
+
+    for (const std::size_t size : {std::size_t{7935}, std::size_t{256}, std::size_t{0}}) {
+        SCOPED_TRACE(size);
+        FaultInjectingFileServices limited;
+        limited.LimitTransfer(1000);
+        SaveFile cut(limited);
+        cut.SaveFileName = path_;
+        const auto before = cut.SaveImage;
+        WriteFile(PatternFile(size, 43));
+        const auto error = RaisedFileError([&] { cut.ReadSaveImage(); });
+        ASSERT_TRUE(error) << "a short file was read";
+        EXPECT_STREQ(error->what(), "read: the file ends before its third save slot");
+        EXPECT_EQ(cut.SaveImage, before);
+    }
+}
 
 TEST_F(SaveFileTest, InterruptedReadIsRepeated) {
     WriteFile(PatternFile(8192, 41));
