@@ -38,7 +38,7 @@ test: build
 bench: deps
 	@cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_BENCHMARKS=ON -DBUILD_TESTS=OFF >/dev/null
 	@cmake --build $(BUILD)-bench -j $(JOBS)
-	@for b in $(BUILD)-bench/bin/bench_*; do [ -x "$$b" ] && QT_QPA_PLATFORM=offscreen "$$b"; done; true
+	@python3 bench/run_bench.py $(BUILD)-bench
 
 # The fuzzing build holds the fuzz targets and the instrumented save data library they link, nothing
 # else. A target that finds a fault leaves its input in $(BUILD)-fuzz/findings and fails the run;

@@ -8,10 +8,14 @@
 
 #include <array>
 #include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 class Prompter;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QTabWidget;
 class TCheckListBox;
 class TStrColGrid;
@@ -108,6 +112,10 @@ private:
         return findChild<T*>(prefix + QString::number(number));
     }
     void FinishGridEdit();
+    // The QString of a text the walks show, converted once and shared from then on.
+    const QString& ShownText(std::string_view text);
+    // lblSoubi<number> shows the caption, sized to it; a number without a label does nothing.
+    void ShowSoubiCaption(int number, const QString& caption);
     void SetControlColor(QWidget* control, bool window);
     void RefuseFile();
 
@@ -125,7 +133,18 @@ private:
     std::array<TStrColGrid*, 3> grids_{};
     std::array<TplEdit*, 10> boxes_{};
     std::array<TCheckListBox*, 4> lists_{};  // in the order of savedata::CheckList
+    // lblSoubi1..14, looked up once: a load sets all fourteen, and a search by name walks the
+    // whole tree of controls each time. nullptr where the form has no such label.
+    std::array<QLabel*, 14> soubiLabels_{};
     QComboBox* cmbChara = nullptr;
     QComboBox* cmbTitle = nullptr;
     QCheckBox* chkNpc = nullptr;
+
+    // A load shows a thousand texts, most of them again and again ("0", "（なし）", small counts,
+    // item names); converting each one anew allocated a string per cell and freed the one before.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    std::unordered_map<std::string, QString, TextHash, std::equal_to<>> shownTexts_;
 };

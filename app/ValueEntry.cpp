@@ -11,7 +11,6 @@
 #include "savedata/NameTables.h"
 #include "savedata/TextNumber.h"
 
-#include <QLabel>
 
 #include <algorithm>
 
@@ -64,10 +63,7 @@ void TFrmMain::sGridSetEditText(QObject* Sender, int ACol, int ARow, const QStri
         if (ACol == EntryRules::kInventoryCodeCol)
             grid->SetCells(EntryRules::kInventoryNameCol, ARow, name);
     } else if (const auto label = EntryRules::SoubiLabelNumber(tag, ARow)) {
-        if (auto* caption = Named<QLabel>(QStringLiteral("lblSoubi"), *label)) {
-            caption->setText(name);
-            caption->adjustSize();
-        }
+        ShowSoubiCaption(*label, name);
     }
     grid->SetCells(ACol, ARow, QString::number(value));
     EditSentinel = EditSentinelReset();

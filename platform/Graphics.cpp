@@ -431,6 +431,16 @@ QRect TCanvas::DeviceBlock(int x, int y) const
 
 void TCanvas::PlotPenPixel(int x, int y, QRgb pen)
 {
+    // The grid's lines come here pixel by pixel: on a screen of normal density a pixel of the
+    // grid's own buffer is written in place, without the block arithmetic and QImage's per-pixel
+    // format dispatch.
+    if (target_ && target_->format() == QImage::Format_RGB32 && target_->devicePixelRatio() == 1.0) {
+        if (x < 0 || y < 0 || x >= target_->width() || y >= target_->height())
+            return;
+        QRgb* const at = reinterpret_cast<QRgb*>(target_->scanLine(y)) + x;
+        *at = Rop2(pen_.Mode(), pen, *at | 0xFF000000u) | 0xFF000000u;
+        return;
+    }
     const QSize size = Size();
     if (!target_ || x < 0 || y < 0 || x >= size.width() || y >= size.height())
         return;

@@ -1,0 +1,57 @@
+#pragma once
+// Shared by the start-up probes: once the window has finished its first paint, print the moment
+// (CLOCK_MONOTONIC, nanoseconds) and leave the event loop. The runner takes the moment it started
+// the process from the same clock, so the difference covers loading, linking and building the window.
+
+#include <QApplication>
+#include <QEvent>
+#include <QObject>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+class QuitAfterFirstPaint : public QObject {
+public:
+    explicit QuitAfterFirstPaint(QWidget* window) : window_(window) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window_ && event->type() == QEvent::Paint && !seen_) {
+            seen_ = true;
+            // Queued: the window's children paint in the same pass, after this event.
+            QMetaObject::invokeMethod(
+                this,
+                [] {
+                    timespec now{};
+                    clock_gettime(CLOCK_MONOTONIC, &now);
+                    std::printf("painted %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+                    PrintMemory();
+                    std::fflush(stdout);
+                    QApplication::quit();
+                },
+                Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    // The resident memory at the first paint by kind, for finding what makes a difference.
+    static void PrintMemory()
+    {
+        if (FILE* status = std::fopen("/proc/self/status", "r")) {
+            char line[256];
+            while (std::fgets(line, sizeof line, status)) {
+                if (std::strncmp(line, "RssAnon:", 8) == 0 || std::strncmp(line, "RssFile:", 8) == 0 ||
+                    std::strncmp(line, "VmHWM:", 6) == 0)
+                    std::printf("memory %s", line);
+            }
+            std::fclose(status);
+        }
+    }
+
+    QWidget* window_;
+    bool seen_ = false;
+};
