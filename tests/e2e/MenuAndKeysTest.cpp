@@ -44,7 +44,7 @@ protected:
             << "slot " << slot << " was not written";
     }
 
-    // Every byte outside `slot`'s checksummed data is the original's.
+    // Every byte outside `slot`'s checksummed data is as the file held it before the scenario.
     void ExpectOnlySlotChanged(const std::vector<std::uint8_t>& saved, int slot) {
         ASSERT_EQ(saved.size(), original_.size()) << "the file's length changed";
         const std::size_t start = SlotStart(slot);
