@@ -15,6 +15,7 @@
 #include "app/FrmMain.h"
 #include "app/ScriptedPrompter.h"
 #include "app/Utf8.h"
+#include "bench/NoOpView.h"
 #include "controls/StrCGrid.h"
 #include "controls/plEdit.h"
 #include "savedata/FieldMap.h"
@@ -111,23 +112,10 @@ Window& TheWindow(int page = 0)
 
 constexpr int kInventoryPage = 2;
 
-// A view that does nothing: the walks' own cost, for the slot switch's peer.
-class NoOpView final : public savedata::FieldView {
+// The walks' own cost for the slot switch's peer, with the window's selection.
+class NoOpFormView final : public NoOpView {
 public:
-    explicit NoOpView(const TFrmMain& form) : form_(form) {}
-    std::string CellText(int, int, int) const override { return "0"; }
-    void SetCellText(int, int, int, std::string_view) override {}
-    std::string EditText(int) const override { return "0"; }
-    void SetEditText(int, std::string_view) override {}
-    bool Checked(savedata::CheckList, int) const override { return false; }
-    void SetChecked(savedata::CheckList, int, bool) override {}
-    int ItemCount(savedata::CheckList) const override { return 0; }
-    int ItemIndex(savedata::Combo) const override { return 1; }
-    void SetItemIndex(savedata::Combo, int) override {}
-    bool NpcChecked() const override { return false; }
-    void SetNpcChecked(bool) override {}
-    void SetSoubiCaption(int, std::string_view) override {}
-    void SetMasteryBoxEnabled(bool) override {}
+    explicit NoOpFormView(const TFrmMain& form) : NoOpView(0), form_(form) {}
     int CompanionNo() const override { return form_.CompanionNo(); }
     int SkillIndex() const override { return form_.SkillIndex(); }
     int ShownCharacter() const override { return form_.ShownCharacter(); }
@@ -305,7 +293,7 @@ void SlotSwitchPeer(benchmark::State& state)
 {
     Window& w = TheWindow();
     savedata::SaveFile save = w.form->SaveData();
-    NoOpView noOp(*w.form);
+    NoOpFormView noOp(*w.form);
     std::array<std::unique_ptr<PlainLoad>, 2> loads;
     for (int slot = 0; slot < 2; ++slot) {
         save.SlotBase = slot * kSlotSize;

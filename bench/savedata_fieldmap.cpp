@@ -9,30 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/NoOpView.h"
 #include "savedata/FieldMap.h"
 #include "savedata/LittleEndian.h"
 
 namespace {
-
-class NoOpView final : public savedata::FieldView {
-public:
-    std::string CellText(int, int, int) const override { return "0"; }
-    void SetCellText(int, int, int, std::string_view) override {}
-    std::string EditText(int) const override { return "0"; }
-    void SetEditText(int, std::string_view) override {}
-    bool Checked(savedata::CheckList, int) const override { return false; }
-    void SetChecked(savedata::CheckList, int, bool) override {}
-    int ItemCount(savedata::CheckList) const override { return 18; }
-    int ItemIndex(savedata::Combo) const override { return 1; }
-    void SetItemIndex(savedata::Combo, int) override {}
-    bool NpcChecked() const override { return false; }
-    void SetNpcChecked(bool) override {}
-    void SetSoubiCaption(int, std::string_view) override {}
-    void SetMasteryBoxEnabled(bool) override {}
-    int CompanionNo() const override { return 2; }
-    int SkillIndex() const override { return 0; }
-    int ShownCharacter() const override { return 1; }
-};
 
 savedata::SaveFile RandomSave()
 {
@@ -45,7 +26,7 @@ savedata::SaveFile RandomSave()
 void FullLoadAndStore(benchmark::State& state)
 {
     savedata::SaveFile save = RandomSave();
-    NoOpView view;
+    NoOpView view(18);
     using savedata::Direction;
     for (auto _ : state) {
         savedata::WalkCommonFields(save, view, Direction::Load);
