@@ -31,16 +31,22 @@ protected:
         QTest::mouseClick(list->viewport(), button, {}, at);
         QApplication::processEvents();
     }
+    // A save whose skills 0 and 4 hold the masteries 30 and 44, opened; skill 0 is selected.
+    QString OpenSkills(const char* name)
+    {
+        const QString path = SrmBuilder()
+                                 .Valid(1)
+                                 .Put(1, slot::kMasteryTable + 0, 1, 30)
+                                 .Put(1, slot::kMasteryTable + 4, 1, 44)
+                                 .WriteTo(dir, name);
+        Open(path);
+        return path;
+    }
 };
 
 TEST_F(ListClickTest, ClickingASkillsCheckBoxSelectsTheSkillBeforeTheMasteryIsTyped)
 {
-    const QString path = SrmBuilder()
-                             .Valid(1)
-                             .Put(1, slot::kMasteryTable + 0, 1, 30)
-                             .Put(1, slot::kMasteryTable + 4, 1, 44)
-                             .WriteTo(dir, "skills.srm");
-    Open(path);
+    const QString path = OpenSkills("skills.srm");
     TCheckListBox* skills = List("clstOugi");
     TypeIntoBox(1, "55");  // belongs to "01 : 虎牙破斬", selected since the open
 
@@ -93,12 +99,7 @@ TEST_F(ListClickTest, ClickingAWorldStatesCheckBoxMakesThatStateTheSavedOne)
 
 TEST_F(ListClickTest, OnlyTheLeftButtonSelectsOrToggles)
 {
-    const QString path = SrmBuilder()
-                             .Valid(1)
-                             .Put(1, slot::kMasteryTable + 0, 1, 30)
-                             .Put(1, slot::kMasteryTable + 4, 1, 44)
-                             .WriteTo(dir, "buttons.srm");
-    Open(path);
+    const QString path = OpenSkills("buttons.srm");
     TCheckListBox* skills = List("clstOugi");
     TypeIntoBox(1, "55");
     for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {

@@ -1,4 +1,4 @@
-// The app tests drive the whole main form offscreen, so they need an application object.
+// The app and robustness tests drive the whole main form offscreen, so they need an application object.
 #include <QApplication>
 
 #include <gtest/gtest.h>

@@ -20,8 +20,6 @@ using namespace gridtest;
 
 namespace {
 
-const TGridOptions kGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect};
-
 // What a handler deletes when it runs: its own kind of victim, chosen per case.
 enum class Victim { X, N, P, All };
 
@@ -60,19 +58,9 @@ protected:
         Reset();
         grid = MakeGrid(4, 4, 1, 1);
         grid->BeginLoading();
-        X = grid->CellParams().Add();
-        X->SetName("X");
-        X->SetCol(1);
-        X->SetRow(1);
-        N = grid->CellParams().Add();
-        N->SetName("N");
-        N->SetRangeEnabled(true);
-        N->SetCol(2);
-        N->SetColMax(3);
-        N->SetRow(1);
-        N->SetRowMax(2);
-        N->SetOptions(kGridOptions + goEditing);
-        N->SetOptionsEnabled(true);
+        const SelectionParams params = AddSelectionParams(*grid);
+        X = params.X;
+        N = params.N;
         grid->Loaded();
         for (TSCGCellParam* p : {X.data(), N.data()}) {
             const QString name = p->Name();

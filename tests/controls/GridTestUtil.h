@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers shared by the grid tests: a grid of known geometry, colours as the image holds
-// them, and giving a widget the keyboard focus on the offscreen platform.
+// them, giving a widget the keyboard focus on the offscreen platform, and the selection tests' two
+// parameters.
 
 #include <memory>
 
@@ -84,6 +85,34 @@ inline bool GiveFocus(QWidget& w)
     w.setFocus(Qt::OtherFocusReason);
     QApplication::processEvents();
     return QApplication::focusWidget() == &w;
+}
+
+// The grid options the selection tests start from (no editing).
+inline const TGridOptions kGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect};
+
+struct SelectionParams {
+    TSCGCellParam* X;
+    TSCGCellParam* N;
+};
+
+// The selection tests' two parameters on a 4 x 4 grid with one fixed row and column, added while
+// the grid is loading: X on cell (1,1) alone, N editable on the range (2..3, 1..2).
+inline SelectionParams AddSelectionParams(TStrColGrid& grid)
+{
+    TSCGCellParam* const X = grid.CellParams().Add();
+    X->SetName("X");
+    X->SetCol(1);
+    X->SetRow(1);
+    TSCGCellParam* const N = grid.CellParams().Add();
+    N->SetName("N");
+    N->SetRangeEnabled(true);
+    N->SetCol(2);
+    N->SetColMax(3);
+    N->SetRow(1);
+    N->SetRowMax(2);
+    N->SetOptions(kGridOptions + goEditing);
+    N->SetOptionsEnabled(true);
+    return {X, N};
 }
 
 }  // namespace gridtest

@@ -19,8 +19,6 @@ using namespace gridtest;
 
 namespace {
 
-const TGridOptions kGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect};
-
 // A 4 x 4 grid with one fixed row and column: parameter X on cell (1,1) alone, parameter N on
 // the range (2..3, 1..2), both recording their events (and the grid its own) into one log. The
 // handler named in throwAt raises instead of recording.
@@ -32,19 +30,9 @@ protected:
         throwAt.clear();
         grid = MakeGrid(4, 4, 1, 1);
         grid->BeginLoading();
-        X = grid->CellParams().Add();
-        X->SetName("X");
-        X->SetCol(1);
-        X->SetRow(1);
-        N = grid->CellParams().Add();
-        N->SetName("N");
-        N->SetRangeEnabled(true);
-        N->SetCol(2);
-        N->SetColMax(3);
-        N->SetRow(1);
-        N->SetRowMax(2);
-        N->SetOptions(kGridOptions + goEditing);
-        N->SetOptionsEnabled(true);
+        const SelectionParams params = AddSelectionParams(*grid);
+        X = params.X;
+        N = params.N;
         for (TSCGCellParam* p : {X, N})
             Record(p);
         grid->OnCellChanged = [this](QObject* s, int oc, int orow, int nc, int nr) {
