@@ -1,10 +1,10 @@
 // The program's main block: one copy at a time, Japanese standard dialogs, the main form, the loop.
 #include "app/FrmMain.h"
 #include "app/QtPrompter.h"
+#include "app/QtTranslation.h"
 #include "app/SingleCopy.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
 #include <QTranslator>
 
 int main(int argc, char* argv[])
@@ -20,10 +20,8 @@ int main(int argc, char* argv[])
     if (!marker.Acquire())
         return 0;
 
-    // Standard buttons and the file dialog speak Japanese like the rest of the window.
     QTranslator qtTranslation;
-    if (qtTranslation.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslation);
+    QtTranslation::InstallJapanese(qtTranslation);
 
     // The application title (ApplicationTitle) captions the default error report. It is not made
     // Qt's display name, which Qt would append to every window caption.

@@ -4,10 +4,10 @@
 #include "app/FormFont.h"
 #include "app/FrmMain.h"
 #include "app/QtPrompter.h"
+#include "app/QtTranslation.h"
 #include "app/SingleCopy.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
 #include <QTranslator>
 
 #include <cstdio>
@@ -19,8 +19,7 @@ int main(int argc, char* argv[])
     if (!marker.Acquire())
         return 1;
     QTranslator qtTranslation;
-    if (qtTranslation.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslation);
+    QtTranslation::InstallJapanese(qtTranslation);
     QtPrompter prompter;
     TFrmMain form(prompter);
     QuitAfterFirstPaint probe(&form);
