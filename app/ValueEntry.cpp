@@ -11,7 +11,6 @@
 #include "savedata/NameTables.h"
 #include "savedata/TextNumber.h"
 
-
 #include <algorithm>
 
 namespace {
