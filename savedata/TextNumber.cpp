@@ -20,6 +20,16 @@ int DigitValue(Char c, int base) {
 // as its UTF-8 form does.
 template <typename Char>
 std::int32_t ParseInt(std::basic_string_view<Char> text) {
+    // What the window shows is plain digits, and a store reads a thousand of them: up to nine digits
+    // stay below 2^31 and need none of the steps below, which give the same value for them.
+    constexpr std::size_t kSafeDigits = 9;
+    if (!text.empty() && text.size() <= kSafeDigits) {
+        std::int32_t value = 0;
+        std::size_t k = 0;
+        for (; k < text.size() && text[k] >= '0' && text[k] <= '9'; ++k) value = value * 10 + (text[k] - '0');
+        if (k == text.size()) return value;
+    }
+
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ') ++i;  // only blanks lead; trailing ones make the text invalid
     bool negative = false;
