@@ -36,6 +36,7 @@
 #include <QTabWidget>
 
 #include <algorithm>
+#include <charconv>
 #include <exception>
 #include <iterator>
 #include <memory>
@@ -522,7 +523,7 @@ void TFrmMain::SetCellText(int grid, int col, int row, std::string_view text)
 
 std::uint32_t TFrmMain::CellValue(int grid, int col, int row) const
 {
-    return savedata::TextToValue(Utf16(grids_.at(static_cast<std::size_t>(grid - 1))->Cells(col, row)));
+    return savedata::TextToValue(Utf16(grids_.at(static_cast<std::size_t>(grid - 1))->CellsView(col, row)));
 }
 
 void TFrmMain::SetCellValue(int grid, int col, int row, std::uint32_t value)
@@ -537,13 +538,19 @@ void TFrmMain::SetCellItemName(int grid, int col, int row, int code)
 
 QString TFrmMain::NumberText(std::uint32_t value)
 {
+    auto decimal = [value] {
+        // QString::number goes through the locale machinery; plain ASCII digits need none of it.
+        std::array<char, 10> digits{};
+        const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+        return QString::fromLatin1(digits.data(), end - digits.data());
+    };
     if (value >= kSharedNumbers)
-        return QString::number(value);
+        return decimal();
     if (numberTexts_.empty())
         numberTexts_.resize(kSharedNumbers);
     QString& text = numberTexts_[value];
     if (text.isNull())
-        text = QString::number(value);
+        text = decimal();
     return text;
 }
 
