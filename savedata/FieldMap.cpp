@@ -580,29 +580,36 @@ const Field* FieldAt(int offset, int width) {
     return kFieldAt[static_cast<std::size_t>(offset)];
 }
 
-void Transfer(SaveFile& save, FieldView& view, Direction dir, int offset, int width) {
-    if (dir == Direction::Load) LoadField(save, view, offset, width);
-    else StoreField(save, view, offset, width);
+// LoadField or StoreField on a slot found once per walk: finding it checks SlotBase, which no
+// field of a walk changes.
+void Transfer(Slot slot, FieldView& view, Direction dir, int offset, int width) {
+    const Field* field = FieldAt(offset, width);
+    if (field == nullptr) return;
+    const Access access{slot, view, *field, offset, width};
+    if (dir == Direction::Load) field->rule->load(access);
+    else field->rule->store(access);
 }
 
 }  // namespace
 
 void LoadField(SaveFile& save, FieldView& view, int offset, int width) {
-    if (const Field* field = FieldAt(offset, width)) field->rule->load(Access{save.CurrentSlot(), view, *field, offset, width});
+    Transfer(save.CurrentSlot(), view, Direction::Load, offset, width);
 }
 
 void StoreField(SaveFile& save, FieldView& view, int offset, int width) {
-    if (const Field* field = FieldAt(offset, width)) field->rule->store(Access{save.CurrentSlot(), view, *field, offset, width});
+    Transfer(save.CurrentSlot(), view, Direction::Store, offset, width);
 }
 
 void WalkCommonFields(SaveFile& save, FieldView& view, Direction dir) {
-    for (const Field& f : kCommonFields) Transfer(save, view, dir, f.offset, f.width);
+    const Slot slot = save.CurrentSlot();
+    for (const Field& f : kCommonFields) Transfer(slot, view, dir, f.offset, f.width);
 }
 
 void WalkCompanionFields(SaveFile& save, FieldView& view, Direction dir) {
     const int companion = view.CompanionNo();
     if (!IsCompanion(companion)) return;
-    for (const Field& f : kCompanionFields) Transfer(save, view, dir, RecordOffset(companion) + f.offset, f.width);
+    const Slot slot = save.CurrentSlot();
+    for (const Field& f : kCompanionFields) Transfer(slot, view, dir, RecordOffset(companion) + f.offset, f.width);
 }
 
 void TransferSkillMastery(SaveFile& save, FieldView& view, Direction dir) {
@@ -615,13 +622,13 @@ void TransferSkillMastery(SaveFile& save, FieldView& view, Direction dir) {
         return;
     }
     if (dir == Direction::Load) view.SetMasteryBoxEnabled(true);
-    Transfer(save, view, dir, kMasteryTableOffset + skill, 1);
+    Transfer(save.CurrentSlot(), view, dir, kMasteryTableOffset + skill, 1);
 }
 
 void TransferCompanionSpells(SaveFile& save, FieldView& view, Direction dir) {
     const int companion = view.CompanionNo();
     if (!IsCompanion(companion)) return;
-    Transfer(save, view, dir, SpellFlagsOffset(companion), 1);
+    Transfer(save.CurrentSlot(), view, dir, SpellFlagsOffset(companion), 1);
 }
 
 void StoreSequence(SaveFile& save, FieldView& view) {
