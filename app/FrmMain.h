@@ -160,8 +160,8 @@ private:
     QComboBox* cmbChara = nullptr;
     QComboBox* cmbTitle = nullptr;
     QCheckBox* chkNpc = nullptr;
-    std::array<QAction*, 3> slotEntries_{};         // mnuSave1..3
-    std::array<QPushButton*, 2> spellButtons_{};    // btnSelClst3, 4: they follow the spell list
+    std::array<QAction*, 3> slotEntries_{};       // mnuSave1..3
+    std::array<QPushButton*, 2> spellButtons_{};  // btnSelClst3, 4: they follow the spell list
 
     // A load shows a thousand texts, most of them again and again ("0", "（なし）", small counts, item
     // codes and names). Numbers below kSharedNumbers and every item name are converted on first use
