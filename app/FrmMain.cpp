@@ -518,22 +518,26 @@ std::string TFrmMain::CellText(int grid, int col, int row) const
 
 void TFrmMain::SetCellText(int grid, int col, int row, std::string_view text)
 {
-    grids_.at(static_cast<std::size_t>(grid - 1))->SetCells(col, row, ToQString(text));
+    const auto n = static_cast<std::size_t>(grid - 1);
+    cellNumbers_.at(n).Write(*grids_.at(n), col, row, ToQString(text), std::nullopt);
 }
 
 std::uint32_t TFrmMain::CellValue(int grid, int col, int row) const
 {
-    return savedata::TextToValue(Utf16(grids_.at(static_cast<std::size_t>(grid - 1))->CellsView(col, row)));
+    const auto n = static_cast<std::size_t>(grid - 1);
+    return cellNumbers_.at(n).Read(*grids_.at(n), col, row);
 }
 
 void TFrmMain::SetCellValue(int grid, int col, int row, std::uint32_t value)
 {
-    grids_.at(static_cast<std::size_t>(grid - 1))->SetCells(col, row, NumberText(value));
+    const auto n = static_cast<std::size_t>(grid - 1);
+    cellNumbers_.at(n).Write(*grids_.at(n), col, row, NumberText(value), value);
 }
 
 void TFrmMain::SetCellItemName(int grid, int col, int row, int code)
 {
-    grids_.at(static_cast<std::size_t>(grid - 1))->SetCells(col, row, ItemNameText(code));
+    const auto n = static_cast<std::size_t>(grid - 1);
+    cellNumbers_.at(n).Write(*grids_.at(n), col, row, ItemNameText(code), std::nullopt);
 }
 
 QString TFrmMain::NumberText(std::uint32_t value)

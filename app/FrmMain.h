@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/CellNumbers.h"
 #include "savedata/FieldView.h"
 #include "savedata/SaveFile.h"
 
@@ -152,6 +153,9 @@ private:
 
     QTabWidget* pCtrl = nullptr;
     std::array<TStrColGrid*, 3> grids_{};
+    // What the walks last wrote into or read from each grid's cells; the walks read it back through
+    // a const FieldView operation.
+    mutable std::array<CellNumbers, 3> cellNumbers_{};
     std::array<TplEdit*, 10> boxes_{};
     std::array<TCheckListBox*, 4> lists_{};  // in the order of savedata::CheckList
     // lblSoubi1..14, looked up once: a load sets all fourteen, and a search by name walks the
