@@ -27,6 +27,7 @@ TEST_F(WindowViewTest, NumbersAndNamesGoInAndOutAsTheirTextsWould)
         const QString text = ToQString(savedata::ValueToText(value));
         form->SetCellValue(3, 1, 7, value);
         EXPECT_EQ(Cell(3, 1, 7), text);
+        EXPECT_EQ(form->CellValue(3, 1, 7), savedata::TextToValue(form->CellText(3, 1, 7)));
         // The same number again, in another cell and after a round through the text operation.
         form->SetCellValue(1, 1, 4, value);
         EXPECT_EQ(Cell(1, 1, 4), text);
