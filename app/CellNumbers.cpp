@@ -7,17 +7,16 @@
 
 void CellNumbers::Write(TStringGrid& grid, int col, int row, const QString& text, std::optional<std::uint32_t> value)
 {
-    Follow(grid);
     const quint64 before = grid.TextsVersion();
     grid.SetCells(col, row, text);
-    // Anything but this one change (a handler that set other cells meanwhile) and the next Follow
-    // forgets everything.
-    if (grid.TextsVersion() != before + 1)
-        return;
-    version_ = grid.TextsVersion();
+    const bool alone = grid.TextsVersion() == before + 1;  // no handler changed cells meanwhile
+    if (epoch_ == 0 || before != version_ || !alone)
+        Restart(grid);
+    else
+        version_ = grid.TextsVersion();
     // A number beyond the signed 32-bit range shows a text that reads back as 0, not as itself.
     constexpr std::uint32_t kLargestReadBack = std::numeric_limits<std::int32_t>::max();
-    if (const std::size_t index = IndexOf(grid, col, row); index != kOutside)
+    if (const std::size_t index = IndexOf(grid, col, row); alone && index != kOutside)
         entries_[index] = value && *value <= kLargestReadBack ? Entry{epoch_, *value} : Entry{};
 }
 

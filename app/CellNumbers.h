@@ -35,11 +35,11 @@ private:
     };
     static constexpr std::size_t kOutside = static_cast<std::size_t>(-1);
 
-    // Starts a new epoch, which forgets every entry, when the grid's texts have changed since.
+    // Starts a new epoch, which forgets every entry, when the grid's texts have changed since. A
+    // change of the grid's counts changes its texts' version too, so the entries always match them.
     void Follow(const TStringGrid& grid)
     {
-        if (grid.TextsVersion() != version_ || epoch_ == 0 ||
-            entries_.size() != static_cast<std::size_t>(grid.ColCount()) * static_cast<std::size_t>(grid.RowCount()))
+        if (grid.TextsVersion() != version_ || epoch_ == 0)
             Restart(grid);
     }
     void Restart(const TStringGrid& grid);
