@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -511,6 +512,50 @@ void BuildPage(QMainWindow* form, int page)
     // Buttons, radio buttons and the check box keep their form size; their captions fit into it.
     for (QAbstractButton* button : form->findChild<QWidget*>(PageName(page))->findChildren<QAbstractButton*>())
         FitCaption(button, button->text(), CaptionRoom(button));
+}
+
+std::vector<QWidget*> ControlsInDescriptionOrder(const QMainWindow* form)
+{
+    // The names in the order BuildPage creates them, table by table across the pages.
+    static const std::vector<QString> kOrder = [] {
+        std::vector<QString> names;
+        auto add = [&names](const char* name) { names.push_back(QString::fromLatin1(name)); };
+        for (const GroupDesc& desc : kGroups)
+            add(desc.box.name);
+        for (const GridDesc& desc : kGrids)
+            add(desc.box.name);
+        for (const ListDesc& desc : kLists)
+            add(desc.box.name);
+        for (const ComboDesc& desc : kCombos)
+            add(desc.box.name);
+        add("chkNpc");
+        for (const LabelDesc& desc : kLabels)
+            add(desc.box.name);
+        for (const ButtonDesc& desc : kButtons)
+            add(desc.box.name);
+        for (int tag = 1; tag <= 6; ++tag)
+            add(("btnStatus" + QByteArray::number(tag)).constData());
+        for (const EditDesc& desc : kEdits)
+            add(desc.box.name);
+        for (const RadioDesc& desc : kRadios)
+            add(desc.box.name);
+        for (const EquipmentColumn& column : kEquipmentColumns) {
+            for (int slot = 0; slot < kEquipmentSlots; ++slot) {
+                add(("lblscap" + QByteArray::number(column.firstNumber + slot)).constData());
+                add(("lblSoubi" + QByteArray::number(column.firstNumber + slot)).constData());
+            }
+        }
+        return names;
+    }();
+    QHash<QString, QWidget*> byName;
+    for (QWidget* widget : form->findChildren<QWidget*>())
+        byName.insert(widget->objectName(), widget);
+    std::vector<QWidget*> controls;
+    for (const QString& name : kOrder) {
+        if (QWidget* control = byName.value(name))
+            controls.push_back(control);
+    }
+    return controls;
 }
 
 void Build(QMainWindow* form)

@@ -115,9 +115,16 @@ TFrmMain::TFrmMain(Prompter& prompter, savedata::FileServices& files, QWidget* p
     FormLayout::BuildFrame(this);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     pCtrl = findChild<QTabWidget*>(QStringLiteral("pCtrl"));
+    for (int page = 0; page < FormLayout::kPageCount; ++page) {
+        pages_[static_cast<std::size_t>(page)] = findChild<QWidget*>(FormLayout::PageName(page));
+        // A page about to appear before the idle build reached it is built as it is shown: before
+        // the switch looks for the control to move the focus to, so the focus lands where it would
+        // in a form built at once.
+        pages_[static_cast<std::size_t>(page)]->installEventFilter(this);
+    }
     BindMenu();
     AddPage(0);
-    // A page shown before the idle build reached it is built as it appears.
+    // A page made current in a form not on screen yet is built at once too.
     connect(pCtrl, &QTabWidget::currentChanged, this, [this](int page) { RunGuarded([&] { EnsurePage(page); }); });
     FormCreate(this);
 }
@@ -129,7 +136,7 @@ void TFrmMain::AddPage(int page)
         return;
     pageBuilt_[index] = true;
     FormLayout::BuildPage(this, page);
-    auto* pageWidget = findChild<QWidget*>(FormLayout::PageName(page));
+    QWidget* pageWidget = pages_[index];
     // Controls added to a page on screen stay hidden until shown; on a hidden page they appear with it.
     if (pageWidget->isVisible()) {
         for (QWidget* control : pageWidget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
@@ -145,19 +152,14 @@ void TFrmMain::EnsurePage(int page)
     if (index >= pageBuilt_.size() || pageBuilt_[index])
         return;
     AddPage(page);
-    auto* pageWidget = findChild<QWidget*>(FormLayout::PageName(page));
-    ResetControls(pageWidget);
-    // A switch away from a control on another page moves the focus to the first control of the new
-    // page; the page was still empty then, so the page itself took the focus.
-    if (focusWidget() == pageWidget) {
-        for (QWidget* w = pageWidget->nextInFocusChain(); w != pageWidget; w = w->nextInFocusChain()) {
-            if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->focusProxy() == nullptr &&
-                w->isVisibleTo(pageWidget) && w->isEnabled() && pageWidget->isAncestorOf(w)) {
-                w->setFocus();
-                break;
-            }
-        }
-    }
+    // Qt's focus chain follows the order of creation, so a page built later would have its controls
+    // after all others. Where the focus goes in a switch of pages depends on that chain (the control
+    // after the focused one that lies on the new page), so the chain is put back into the order of a
+    // form built in one pass.
+    const std::vector<QWidget*> controls = FormLayout::ControlsInDescriptionOrder(this);
+    for (std::size_t i = 1; i < controls.size(); ++i)
+        setTabOrder(controls[i - 1], controls[i]);
+    ResetControls(pages_[index]);
 }
 
 void TFrmMain::BuildPages()
@@ -323,6 +325,11 @@ void TFrmMain::BindControls(const QWidget* page)
 
 bool TFrmMain::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Show) {
+        const auto page = std::find(pages_.begin(), pages_.end(), watched);
+        if (page != pages_.end())
+            RunGuarded([&] { EnsurePage(static_cast<int>(page - pages_.begin())); });
+    }
     auto* box = qobject_cast<TplEdit*>(watched);
     if (box == nullptr)
         return QMainWindow::eventFilter(watched, event);

@@ -148,6 +148,7 @@ private:
     std::array<bool, FormLayout::kPageCount> pageBuilt_{};
 
     QTabWidget* pCtrl = nullptr;
+    std::array<QWidget*, FormLayout::kPageCount> pages_{};
     std::array<TStrColGrid*, 3> grids_{};
     std::array<TplEdit*, 10> boxes_{};
     std::array<TCheckListBox*, 4> lists_{};  // in the order of savedata::CheckList
