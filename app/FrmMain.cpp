@@ -117,9 +117,9 @@ TFrmMain::TFrmMain(Prompter& prompter, savedata::FileServices& files, QWidget* p
     pCtrl = findChild<QTabWidget*>(QStringLiteral("pCtrl"));
     for (int page = 0; page < FormLayout::kPageCount; ++page) {
         pages_[static_cast<std::size_t>(page)] = findChild<QWidget*>(FormLayout::PageName(page));
-        // A page about to appear before the idle build reached it is built as it is shown: before
-        // the switch looks for the control to move the focus to, so the focus lands where it would
-        // in a form built at once.
+        // A page about to appear before the build after the first paint reached it is built as it is
+        // shown: before the switch looks for the control to move the focus to, so the focus lands
+        // where it would in a form built at once.
         pages_[static_cast<std::size_t>(page)]->installEventFilter(this);
     }
     BindMenu();

@@ -93,9 +93,9 @@ public:
     static QString EditSentinelReset() { return QStringLiteral("solmerica"); }
 
     // The form builds its first page at once and the other two when they are first needed: when
-    // one is shown, before a load fills them, or in the first idle moment after the window's first
-    // paint, so that the window appears sooner and no page switch waits. BuildPages builds every page
-    // not built yet; PagesBuilt tells whether all are.
+    // one is shown, before a load fills them, or in the event loop's next pass after the window's
+    // first paint, so that the window appears sooner and no page switch waits. BuildPages builds
+    // every page not built yet; PagesBuilt tells whether all are.
     void BuildPages();
     bool PagesBuilt() const;
 
