@@ -68,15 +68,14 @@ inline QString Describe(const QWidget* w)
             line << list->item(i)->text() + (list->Checked(i) ? QStringLiteral(" [x]") : QStringLiteral(" [ ]"));
     }
     if (const auto* grid = dynamic_cast<const TStrColGrid*>(w)) {
-        auto* g2 = const_cast<TStrColGrid*>(grid);
-        line << QStringLiteral("%1x%2 fixed %3,%4 at %5,%6 font %7 %8").arg(g2->ColCount()).arg(g2->RowCount())
-                    .arg(g2->FixedCols()).arg(g2->FixedRows()).arg(g2->Col()).arg(g2->Row())
-                    .arg(g2->Font().Name()).arg(g2->Font().Height());
-        for (int col = 0; col < g2->ColCount(); ++col)
-            line << QString::number(g2->ColWidths(col));
-        for (int row = 0; row < g2->RowCount(); ++row) {
-            for (int col = 0; col < g2->ColCount(); ++col)
-                line << g2->Cells(col, row);
+        line << QStringLiteral("%1x%2 fixed %3,%4 at %5,%6 font %7 %8").arg(grid->ColCount()).arg(grid->RowCount())
+                    .arg(grid->FixedCols()).arg(grid->FixedRows()).arg(grid->Col()).arg(grid->Row())
+                    .arg(grid->Font().Name()).arg(grid->Font().Height());
+        for (int col = 0; col < grid->ColCount(); ++col)
+            line << QString::number(grid->ColWidths(col));
+        for (int row = 0; row < grid->RowCount(); ++row) {
+            for (int col = 0; col < grid->ColCount(); ++col)
+                line << grid->Cells(col, row);
         }
     }
     return line.join(QLatin1Char('|'));
