@@ -454,10 +454,11 @@ void BuildPage(QMainWindow* form, int page)
     }
     // The three preset buttons of the two character pages.
     if (page < 2) {
+        const char* pageName = kPages[static_cast<std::size_t>(page)].name;
         for (int k = 0; k < 3; ++k) {
             const int tag = page * 3 + k + 1;
             const QByteArray name = "btnStatus" + QByteArray::number(tag);
-            auto* button = Place<QPushButton>(form, {name.constData(), kPages[static_cast<std::size_t>(page)].name, kStatusLeft,
+            auto* button = Place<QPushButton>(form, {name.constData(), pageName, kStatusLeft,
                                                      kStatusTop + k * kStatusStep, kStatusWidth, kStatusHeight});
             button->setText(QString::fromUtf8(kStatusCaptions[k]));
             SetTagOf(button, tag);

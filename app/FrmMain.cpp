@@ -312,8 +312,10 @@ void TFrmMain::BindControls(const QWidget* page)
             sGridSetEditText(sender, col, row, value);
         });
     }
-    if (onPage(grids_[2]))
-        grids_[2]->OnKeyDown = Guard([this](QObject* sender, quint16& key, TShiftState) { sGrid3KeyDown(sender, key); });
+    if (onPage(grids_[2])) {
+        grids_[2]->OnKeyDown =
+            Guard([this](QObject* sender, quint16& key, TShiftState) { sGrid3KeyDown(sender, key); });
+    }
 
     for (TplEdit* box : boxes_) {
         if (!onPage(box))

@@ -47,7 +47,8 @@ inline QString Describe(const QWidget* w)
          << (w->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled"))
          << w->font().toString() << w->palette().color(QPalette::Active, QPalette::Base).name()
          << w->palette().color(QPalette::Disabled, QPalette::Base).name()
-         << w->palette().color(QPalette::Window).name() << (w->autoFillBackground() ? QStringLiteral("filled") : QString())
+         << w->palette().color(QPalette::Window).name()
+         << (w->autoFillBackground() ? QStringLiteral("filled") : QString())
          << QStringLiteral("tag %1").arg(TagOf(w)) << QString::number(static_cast<int>(w->focusPolicy()));
     if (const auto* label = qobject_cast<const QLabel*>(w))
         line << label->text();

@@ -127,7 +127,8 @@ TEST_F(LazyPagesTest, APageShownBeforeTheBuildAfterThePaintIsWholeOnScreenAndBui
     auto* inventory = form->findChild<TStrColGrid*>(QStringLiteral("sGrid3"));
     ASSERT_NE(inventory, nullptr);
     EXPECT_EQ(inventory->Cells(3, 1), QStringLiteral("（なし）"));
-    for (QWidget* control : form->findChild<QWidget*>(QStringLiteral("tab3"))->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    QWidget* itemsPage = form->findChild<QWidget*>(QStringLiteral("tab3"));
+    for (QWidget* control : itemsPage->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         EXPECT_TRUE(control->isVisible()) << control->objectName().toStdString();
     EXPECT_FALSE(form->PagesBuilt());
 
