@@ -60,6 +60,16 @@ QFont Font()
     return font;
 }
 
+void UseForApplication()
+{
+    const QString family = Family();
+    if (family.isEmpty())
+        return;
+    QFont font = QApplication::font();
+    font.setFamilies({family});
+    QApplication::setFont(font);
+}
+
 QFont FittedTo(const QFont& font, const QString& caption, int room)
 {
     // Below this the glyphs turn hard to read; a caption that still does not fit keeps it.
