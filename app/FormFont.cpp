@@ -5,6 +5,8 @@
 #include <QFontMetricsF>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace FormFont {
 
 namespace {
@@ -60,22 +62,49 @@ QFont Font()
     return font;
 }
 
+void UseForApplication()
+{
+    const QString family = Family();
+    if (family.isEmpty())
+        return;
+    QFont font = QApplication::font();
+    font.setFamilies({family});
+    QApplication::setFont(font);
+}
+
 QFont FittedTo(const QFont& font, const QString& caption, int room)
 {
     // Below this the glyphs turn hard to read; a caption that still does not fit keeps it.
     constexpr int kNarrowestStretch = 70;
-    auto fits = [&](const QFont& candidate) {
-        // The ink, not the advance: the last glyph's side bearing may end outside the control.
-        return QFontMetricsF(candidate).tightBoundingRect(caption).right() <= room - 1;
+    constexpr int kWidestNarrowing = QFont::Unstretched - 1;
+    // The ink, not the advance: the last glyph's side bearing may end outside the control.
+    auto inkRight = [&](const QFont& candidate) {
+        return QFontMetricsF(candidate).tightBoundingRect(caption).right();
     };
-    if (fits(font))
+    const qreal right = inkRight(font);
+    if (right <= room - 1)
         return font;
+    // The widest stretch at which the caption fits. Most captions that run over do so by a pixel,
+    // and the first step fits them. Beyond that the ink narrows with the stretch, give or take a
+    // pixel of rounding, so the search goes on where the proportion puts it and steps from there:
+    // a few stretches tried instead of every one down from the top, each a font of its own to load.
     QFont narrower = font;
-    for (int stretch = QFont::Unstretched - 1; stretch >= kNarrowestStretch; --stretch) {
+    auto fitsAt = [&](int stretch) {
         narrower.setStretch(stretch);
-        if (fits(narrower))
-            break;
+        return inkRight(narrower) <= room - 1;
+    };
+    if (fitsAt(kWidestNarrowing))
+        return narrower;
+    int stretch = std::clamp(static_cast<int>(QFont::Unstretched * (room - 1) / right), kNarrowestStretch,
+                             kWidestNarrowing - 1);
+    if (fitsAt(stretch)) {
+        while (stretch < kWidestNarrowing - 1 && fitsAt(stretch + 1))
+            ++stretch;
+    } else {
+        while (stretch > kNarrowestStretch && !fitsAt(--stretch)) {
+        }
     }
+    narrower.setStretch(stretch);
     return narrower;
 }
 

@@ -22,6 +22,12 @@ QString GridFamily();
 
 QFont Font();
 
+// Makes the form's family the application's, at the platform's size: message boxes and the file
+// dialog then show their Japanese texts in the form's face instead of a fallback behind a Latin
+// default, and start-up loads one face less (every line edit lays out its first, empty text in the
+// application's font before it takes its own).
+void UseForApplication();
+
 // `font` drawn narrower, just enough for `caption` to end at least one pixel before `room`, the
 // width a fixed-size control leaves its caption; `font` itself when the caption fits already. The
 // design face is narrower than its stand-ins, so a caption that filled its control in the design

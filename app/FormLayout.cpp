@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -352,9 +353,23 @@ void BuildMenu(QMainWindow* form)
     }
 }
 
+// The page (0 for tab1 ..) a control belongs to, from the page or group box it is placed on.
+int PageIndexOf(std::string_view parent)
+{
+    for (std::size_t page = 0; page < std::size(kPages); ++page) {
+        if (parent == kPages[page].name)
+            return static_cast<int>(page);
+    }
+    for (const GroupDesc& group : kGroups) {
+        if (parent == group.box.name)
+            return PageIndexOf(group.box.parent);
+    }
+    return -1;
+}
+
 }  // namespace
 
-void Build(QMainWindow* form)
+void BuildFrame(QMainWindow* form)
 {
     BuildMenu(form);
 
@@ -372,14 +387,30 @@ void Build(QMainWindow* form)
         pages->addTab(page, QString::fromUtf8(desc.caption));
     }
     pages->setCurrentIndex(0);
+}
 
-    for (const GroupDesc& desc : kGroups)
-        Place<QGroupBox>(form, desc.box)->setTitle(QString::fromUtf8(desc.caption));
+QString PageName(int page)
+{
+    return QString::fromLatin1(kPages[static_cast<std::size_t>(page)].name);
+}
 
-    for (const GridDesc& desc : kGrids)
-        BuildGrid(form, desc);
+void BuildPage(QMainWindow* form, int page)
+{
+    auto onPage = [page](const Box& box) { return PageIndexOf(box.parent) == page; };
+
+    for (const GroupDesc& desc : kGroups) {
+        if (onPage(desc.box))
+            Place<QGroupBox>(form, desc.box)->setTitle(QString::fromUtf8(desc.caption));
+    }
+
+    for (const GridDesc& desc : kGrids) {
+        if (onPage(desc.box))
+            BuildGrid(form, desc);
+    }
 
     for (const ListDesc& desc : kLists) {
+        if (!onPage(desc.box))
+            continue;
         auto* list = Place<TCheckListBox>(form, desc.box);
         list->SetItemHeight(kListItemHeight);
         for (std::string_view item : desc.items)
@@ -390,6 +421,8 @@ void Build(QMainWindow* form)
     }
 
     for (const ComboDesc& desc : kCombos) {
+        if (!onPage(desc.box))
+            continue;
         auto* combo = Place<QComboBox>(form, desc.box);
         for (std::string_view item : desc.items)
             combo->addItem(ToQString(item));
@@ -398,26 +431,34 @@ void Build(QMainWindow* form)
         if (desc.imeOff)
             ApplyImeMode(combo, imDisable);
     }
-    Place<QCheckBox>(form, {"chkNpc", "gbox3", 146, 43, 81, 17})->setText(QStringLiteral("NPCキャラ"));
+    const Box npc{"chkNpc", "gbox3", 146, 43, 81, 17};
+    if (onPage(npc))
+        Place<QCheckBox>(form, npc)->setText(QStringLiteral("NPCキャラ"));
 
     for (const LabelDesc& desc : kLabels) {
+        if (!onPage(desc.box))
+            continue;
         auto* label = Place<QLabel>(form, desc.box);
         label->setText(QString::fromUtf8(desc.caption));
         label->adjustSize();  // labels size themselves to their text
     }
 
     for (const ButtonDesc& desc : kButtons) {
+        if (!onPage(desc.box))
+            continue;
         auto* button = Place<QPushButton>(form, desc.box);
         button->setText(QString::fromUtf8(desc.caption));
         button->setEnabled(desc.enabled);
         if (desc.tag != 0)
             SetTagOf(button, desc.tag);
     }
-    for (int page = 0; page < 2; ++page) {
+    // The three preset buttons of the two character pages.
+    if (page < 2) {
+        const char* pageName = kPages[static_cast<std::size_t>(page)].name;
         for (int k = 0; k < 3; ++k) {
             const int tag = page * 3 + k + 1;
             const QByteArray name = "btnStatus" + QByteArray::number(tag);
-            auto* button = Place<QPushButton>(form, {name.constData(), kPages[page].name, kStatusLeft,
+            auto* button = Place<QPushButton>(form, {name.constData(), pageName, kStatusLeft,
                                                      kStatusTop + k * kStatusStep, kStatusWidth, kStatusHeight});
             button->setText(QString::fromUtf8(kStatusCaptions[k]));
             SetTagOf(button, tag);
@@ -425,6 +466,8 @@ void Build(QMainWindow* form)
     }
 
     for (const EditDesc& desc : kEdits) {
+        if (!onPage(desc.box))
+            continue;
         auto* edit = Place<TplEdit>(form, desc.box);
         edit->SetAlignment(taRightJustify);
         edit->SetNumOnly(true);
@@ -435,13 +478,18 @@ void Build(QMainWindow* form)
     }
 
     for (const RadioDesc& desc : kRadios) {
+        if (!onPage(desc.box))
+            continue;
         auto* radio = Place<QRadioButton>(form, desc.box);
         radio->setText(QString::fromUtf8(desc.caption));
         SetTagOf(radio, desc.tag);
     }
-    form->findChild<QRadioButton*>(QStringLiteral("rdoChara2"))->setChecked(true);
+    if (onPage(kRadios[0].box))
+        form->findChild<QRadioButton*>(QStringLiteral("rdoChara2"))->setChecked(true);
 
     for (const EquipmentColumn& column : kEquipmentColumns) {
+        if (PageIndexOf(column.page) != page)
+            continue;
         for (int slot = 0; slot < kEquipmentSlots; ++slot) {
             const int number = column.firstNumber + slot;
             const int top = kEquipmentTop + slot * kEquipmentStep;
@@ -463,11 +511,59 @@ void Build(QMainWindow* form)
     }
 
     // Buttons, radio buttons and the check box keep their form size; their captions fit into it.
-    for (const PageDesc& desc : kPages) {
-        for (QAbstractButton* button : form->findChild<QWidget*>(QString::fromLatin1(desc.name))
-                                            ->findChildren<QAbstractButton*>())
-            FitCaption(button, button->text(), CaptionRoom(button));
+    for (QAbstractButton* button : form->findChild<QWidget*>(PageName(page))->findChildren<QAbstractButton*>())
+        FitCaption(button, button->text(), CaptionRoom(button));
+}
+
+std::vector<QWidget*> ControlsInDescriptionOrder(const QMainWindow* form)
+{
+    // The names in the order BuildPage creates them, table by table across the pages.
+    static const std::vector<QString> kOrder = [] {
+        std::vector<QString> names;
+        auto add = [&names](const char* name) { names.push_back(QString::fromLatin1(name)); };
+        for (const GroupDesc& desc : kGroups)
+            add(desc.box.name);
+        for (const GridDesc& desc : kGrids)
+            add(desc.box.name);
+        for (const ListDesc& desc : kLists)
+            add(desc.box.name);
+        for (const ComboDesc& desc : kCombos)
+            add(desc.box.name);
+        add("chkNpc");
+        for (const LabelDesc& desc : kLabels)
+            add(desc.box.name);
+        for (const ButtonDesc& desc : kButtons)
+            add(desc.box.name);
+        for (int tag = 1; tag <= 6; ++tag)
+            add(("btnStatus" + QByteArray::number(tag)).constData());
+        for (const EditDesc& desc : kEdits)
+            add(desc.box.name);
+        for (const RadioDesc& desc : kRadios)
+            add(desc.box.name);
+        for (const EquipmentColumn& column : kEquipmentColumns) {
+            for (int slot = 0; slot < kEquipmentSlots; ++slot) {
+                add(("lblscap" + QByteArray::number(column.firstNumber + slot)).constData());
+                add(("lblSoubi" + QByteArray::number(column.firstNumber + slot)).constData());
+            }
+        }
+        return names;
+    }();
+    QHash<QString, QWidget*> byName;
+    for (QWidget* widget : form->findChildren<QWidget*>())
+        byName.insert(widget->objectName(), widget);
+    std::vector<QWidget*> controls;
+    for (const QString& name : kOrder) {
+        if (QWidget* control = byName.value(name))
+            controls.push_back(control);
     }
+    return controls;
+}
+
+void Build(QMainWindow* form)
+{
+    BuildFrame(form);
+    for (int page = 0; page < kPageCount; ++page)
+        BuildPage(form, page);
 }
 
 }  // namespace FormLayout

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QString>
+
+#include <vector>
+
 class QMainWindow;
+class QWidget;
 
 // The form description of the main window: every control of the three pages and the main menu,
 // created at its place with its caption, content, Tag and enabled state, and named as the form names
@@ -9,7 +14,23 @@ namespace FormLayout {
 
 inline constexpr int kClientWidth = 413;   // the client area below the menu bar
 inline constexpr int kClientHeight = 331;
+inline constexpr int kPageCount = 3;
 
+// The frame: the main menu, the client area and the three pages, still empty, the first one current.
+void BuildFrame(QMainWindow* form);
+
+// The controls of page `page` (0 for the first) inside the frame's page, in the order of the form
+// description, so that the Tab key visits them as it does in a form built at once.
+void BuildPage(QMainWindow* form, int page);
+
+// The controls of the pages built so far, in the order in which a form built in one pass creates
+// them: table by table of the description, across the pages.
+std::vector<QWidget*> ControlsInDescriptionOrder(const QMainWindow* form);
+
+// The frame and every page.
 void Build(QMainWindow* form);
+
+// The object name of page `page`: "tab1" ..
+QString PageName(int page);
 
 }  // namespace FormLayout

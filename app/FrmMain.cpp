@@ -34,6 +34,7 @@
 #include <QStyleOption>
 #include <QSvgRenderer>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <algorithm>
 #include <charconv>
@@ -114,11 +115,65 @@ TFrmMain::TFrmMain(Prompter& prompter, savedata::FileServices& files, QWidget* p
     palette.setColor(QPalette::Window, ColorToQColor(clBtnFace));
     setPalette(palette);
 
-    FormLayout::Build(this);
+    FormLayout::BuildFrame(this);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    CacheControls();
-    BindEvents();
+    pCtrl = findChild<QTabWidget*>(QStringLiteral("pCtrl"));
+    for (int page = 0; page < FormLayout::kPageCount; ++page) {
+        pages_[static_cast<std::size_t>(page)] = findChild<QWidget*>(FormLayout::PageName(page));
+        // A page about to appear before the build after the first paint reached it is built as it is
+        // shown: before the switch looks for the control to move the focus to, so the focus lands
+        // where it would in a form built at once.
+        pages_[static_cast<std::size_t>(page)]->installEventFilter(this);
+    }
+    BindMenu();
+    AddPage(0);
+    // A page made current in a form not on screen yet is built at once too.
+    connect(pCtrl, &QTabWidget::currentChanged, this, [this](int page) { RunGuarded([&] { EnsurePage(page); }); });
     FormCreate(this);
+}
+
+void TFrmMain::AddPage(int page)
+{
+    const std::size_t index = static_cast<std::size_t>(page);
+    if (index >= pageBuilt_.size() || pageBuilt_[index])
+        return;
+    pageBuilt_[index] = true;
+    FormLayout::BuildPage(this, page);
+    QWidget* pageWidget = pages_[index];
+    // Controls added to a page on screen stay hidden until shown; on a hidden page they appear with it.
+    if (pageWidget->isVisible()) {
+        for (QWidget* control : pageWidget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            control->show();
+    }
+    CacheControls();
+    BindControls(pageWidget);
+}
+
+void TFrmMain::EnsurePage(int page)
+{
+    const std::size_t index = static_cast<std::size_t>(page);
+    if (index >= pageBuilt_.size() || pageBuilt_[index])
+        return;
+    AddPage(page);
+    // Qt's focus chain follows the order of creation, so a page built later would have its controls
+    // after all others. Where the focus goes in a switch of pages depends on that chain (the control
+    // after the focused one that lies on the new page), so the chain is put back into the order of a
+    // form built in one pass.
+    const std::vector<QWidget*> controls = FormLayout::ControlsInDescriptionOrder(this);
+    for (std::size_t i = 1; i < controls.size(); ++i)
+        setTabOrder(controls[i - 1], controls[i]);
+    ResetControls(pages_[index]);
+}
+
+void TFrmMain::BuildPages()
+{
+    for (int page = 0; page < FormLayout::kPageCount; ++page)
+        EnsurePage(page);
+}
+
+bool TFrmMain::PagesBuilt() const
+{
+    return std::all_of(pageBuilt_.begin(), pageBuilt_.end(), [](bool built) { return built; });
 }
 
 TFrmMain::~TFrmMain()
@@ -131,20 +186,24 @@ TFrmMain::~TFrmMain()
         child->removeEventFilter(this);
     }
     for (TStrColGrid* grid : grids_) {
+        if (grid == nullptr)
+            continue;
         grid->OnGetEditText = nullptr;
         grid->OnKeyPress = nullptr;
         grid->OnSetEditText = nullptr;
         grid->OnKeyDown = nullptr;
     }
     for (TCheckListBox* list : lists_) {
+        if (list == nullptr)
+            continue;
         list->OnClick = nullptr;
         list->OnClickCheck = nullptr;
     }
 }
 
+// nullptr for the controls of a page not built yet.
 void TFrmMain::CacheControls()
 {
-    pCtrl = findChild<QTabWidget*>(QStringLiteral("pCtrl"));
     for (int n = 1; n <= static_cast<int>(grids_.size()); ++n)
         grids_[static_cast<std::size_t>(n - 1)] = Named<TStrColGrid>(QStringLiteral("sGrid"), n);
     for (int n = 1; n <= static_cast<int>(boxes_.size()); ++n)
@@ -174,7 +233,7 @@ auto TFrmMain::Guard(Handler handler)
     };
 }
 
-void TFrmMain::BindEvents()
+void TFrmMain::BindMenu()
 {
     struct MenuBinding {
         const char* name;
@@ -200,6 +259,11 @@ void TFrmMain::BindEvents()
                     mnuSelSaveClick(action);
                 }));
     }
+}
+
+void TFrmMain::BindControls(const QWidget* page)
+{
+    auto onPage = [page](const QWidget* control) { return control != nullptr && page->isAncestorOf(control); };
 
     struct ButtonFamily {
         const char* prefix;
@@ -212,30 +276,37 @@ void TFrmMain::BindEvents()
     };
     for (const ButtonFamily& family : kButtonFamilies) {
         for (int n = family.first; n <= family.last; ++n) {
-            if (auto* button = Named<QPushButton>(QString::fromLatin1(family.prefix), n))
+            if (auto* button = Named<QPushButton>(QString::fromLatin1(family.prefix), n); onPage(button))
                 connect(button, &QPushButton::clicked, this,
                         Guard([this, button, handler = family.handler](bool) { (this->*handler)(button); }));
         }
     }
-    auto* setItem = findChild<QPushButton*>(QStringLiteral("btnSetItem"));
-    connect(setItem, &QPushButton::clicked, this, Guard([this, setItem](bool) { btnSetItemClick(setItem); }));
+    if (auto* setItem = findChild<QPushButton*>(QStringLiteral("btnSetItem")); onPage(setItem))
+        connect(setItem, &QPushButton::clicked, this, Guard([this, setItem](bool) { btnSetItemClick(setItem); }));
 
     for (int n = 2; n <= 5; ++n) {
         auto* radio = Named<QRadioButton>(QStringLiteral("rdoChara"), n);
+        if (!onPage(radio))
+            continue;
         // Only a button becoming checked is a click on it; choosing the checked one does nothing.
         connect(radio, &QRadioButton::toggled, this, Guard([this, radio](bool checked) {
                     if (checked)
                         rdoCharaClick(radio);
                 }));
     }
-    connect(cmbChara, &QComboBox::activated, this, Guard([this](int) { cmbCharaClick(cmbChara); }));
+    if (onPage(cmbChara))
+        connect(cmbChara, &QComboBox::activated, this, Guard([this](int) { cmbCharaClick(cmbChara); }));
 
     TCheckListBox* clstOugi = lists_[static_cast<std::size_t>(savedata::CheckList::clstOugi)];
-    clstOugi->OnClick = Guard([this](QObject* sender) { clstOugiClick(sender); });
+    if (onPage(clstOugi))
+        clstOugi->OnClick = Guard([this](QObject* sender) { clstOugiClick(sender); });
     TCheckListBox* clstEvnt = lists_[static_cast<std::size_t>(savedata::CheckList::clstEvnt)];
-    clstEvnt->OnClickCheck = Guard([this](QObject* sender) { clstEvntClickCheck(sender); });
+    if (onPage(clstEvnt))
+        clstEvnt->OnClickCheck = Guard([this](QObject* sender) { clstEvntClickCheck(sender); });
 
     for (TStrColGrid* grid : grids_) {
+        if (!onPage(grid))
+            continue;
         grid->OnGetEditText = Guard([this](QObject* sender, int col, int row, QString& value) {
             sGridGetEditText(sender, col, row, value);
         });
@@ -244,9 +315,14 @@ void TFrmMain::BindEvents()
             sGridSetEditText(sender, col, row, value);
         });
     }
-    grids_[2]->OnKeyDown = Guard([this](QObject* sender, quint16& key, TShiftState) { sGrid3KeyDown(sender, key); });
+    if (onPage(grids_[2])) {
+        grids_[2]->OnKeyDown =
+            Guard([this](QObject* sender, quint16& key, TShiftState) { sGrid3KeyDown(sender, key); });
+    }
 
     for (TplEdit* box : boxes_) {
+        if (!onPage(box))
+            continue;
         connect(box, &QLineEdit::textChanged, this, Guard([this, box](const QString&) { txtChange(box); }));
         box->installEventFilter(this);  // double-click on every box, key-down on txtValue1
     }
@@ -254,6 +330,11 @@ void TFrmMain::BindEvents()
 
 bool TFrmMain::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Show) {
+        const auto page = std::find(pages_.begin(), pages_.end(), watched);
+        if (page != pages_.end())
+            RunGuarded([&] { EnsurePage(static_cast<int>(page - pages_.begin())); });
+    }
     auto* box = qobject_cast<TplEdit*>(watched);
     if (box == nullptr)
         return QMainWindow::eventFilter(watched, event);
@@ -267,6 +348,15 @@ bool TFrmMain::eventFilter(QObject* watched, QEvent* event)
         return key == 0;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void TFrmMain::paintEvent(QPaintEvent* event)
+{
+    QMainWindow::paintEvent(event);
+    if (idleBuildQueued_)
+        return;
+    idleBuildQueued_ = true;
+    QTimer::singleShot(0, this, [this] { RunGuarded([this] { BuildPages(); }); });
 }
 
 void TFrmMain::showEvent(QShowEvent* event)
@@ -311,9 +401,29 @@ void TFrmMain::SetControlColor(QWidget* control, bool window)
 
 void TFrmMain::ResetView()
 {
+    for (int n = 1; n <= 3; ++n) {
+        if (auto* entry = Named<QAction>(QStringLiteral("mnuSave"), n)) {
+            entry->setEnabled(false);
+            entry->setChecked(false);
+        }
+    }
+    findChild<QAction*>(QStringLiteral("mnuSave"))->setEnabled(false);
+    FShownCharacter = 0;
+    FSkillIndex = 0;
+    ResetControls(this);
+}
+
+void TFrmMain::ResetControls(const QWidget* scope)
+{
+    // A page not built yet has no controls, and is built in this state.
+    auto in = [this, scope](const QWidget* control) {
+        return control != nullptr && (scope == this || scope->isAncestorOf(control));
+    };
     const QString zero = QStringLiteral("0");
     for (int n = 1; n <= 2; ++n) {
         TStrColGrid* grid = grids_[static_cast<std::size_t>(n - 1)];
+        if (!in(grid))
+            continue;
         grid->SetCells(1, 0, QStringLiteral("値"));
         for (int row = 1; row < grid->RowCount(); ++row) {
             grid->SetCells(0, row, ToQString(savedata::StatLabels[static_cast<std::size_t>(row - 1)]));
@@ -322,33 +432,33 @@ void TFrmMain::ResetView()
     }
     TStrColGrid* inventory = grids_[2];
     const QString noItem = ToQString(savedata::ItemName(0));
-    inventory->SetCells(1, 0, QStringLiteral("Code"));
-    inventory->SetCells(2, 0, QStringLiteral("数"));
-    inventory->SetCells(3, 0, QStringLiteral("アイテム名"));
-    for (int row = 1; row < inventory->RowCount(); ++row) {
-        inventory->SetCells(0, row, QStringLiteral("持物%1").arg(row, 3, 10, QLatin1Char('0')));
-        inventory->SetCells(1, row, zero);
-        inventory->SetCells(2, row, zero);
-        inventory->SetCells(3, row, noItem);
+    if (in(inventory)) {
+        inventory->SetCells(1, 0, QStringLiteral("Code"));
+        inventory->SetCells(2, 0, QStringLiteral("数"));
+        inventory->SetCells(3, 0, QStringLiteral("アイテム名"));
+        for (int row = 1; row < inventory->RowCount(); ++row) {
+            inventory->SetCells(0, row, QStringLiteral("持物%1").arg(row, 3, 10, QLatin1Char('0')));
+            inventory->SetCells(1, row, zero);
+            inventory->SetCells(2, row, zero);
+            inventory->SetCells(3, row, noItem);
+        }
     }
 
     for (savedata::CheckList list :
          {savedata::CheckList::clstOugi, savedata::CheckList::clstItem, savedata::CheckList::clstEvnt}) {
         TCheckListBox* box = lists_[static_cast<std::size_t>(list)];
+        if (!in(box))
+            continue;
         for (int item = 0; item < box->Count(); ++item)
             box->SetChecked(item, false);
     }
-    for (int n = 1; n <= static_cast<int>(soubiLabels_.size()); ++n)
-        ShowSoubiCaption(n, noItem);
-    for (int n = 1; n <= 10; ++n) {
-        if (auto* box = Named<TplEdit>(QStringLiteral("txtValue"), n))
-            box->setText(zero);
+    for (int n = 1; n <= static_cast<int>(soubiLabels_.size()); ++n) {
+        if (in(soubiLabels_[static_cast<std::size_t>(n - 1)]))
+            ShowSoubiCaption(n, noItem);
     }
-    for (int n = 1; n <= 3; ++n) {
-        if (auto* entry = Named<QAction>(QStringLiteral("mnuSave"), n)) {
-            entry->setEnabled(false);
-            entry->setChecked(false);
-        }
+    for (TplEdit* box : boxes_) {
+        if (in(box))
+            box->setText(zero);
     }
     struct Family {
         const char* prefix;
@@ -357,25 +467,31 @@ void TFrmMain::ResetView()
     static const Family kDisabled[] = {{"btnStatus", 1, 6}, {"rdoChara", 2, 5}, {"btnSelClst", 1, 6}};
     for (const Family& family : kDisabled) {
         for (int n = family.first; n <= family.last; ++n) {
-            if (auto* control = Named<QWidget>(QString::fromLatin1(family.prefix), n))
+            if (auto* control = Named<QWidget>(QString::fromLatin1(family.prefix), n); in(control))
                 control->setEnabled(false);
         }
     }
 
     TCheckListBox* clstJutu = lists_[static_cast<std::size_t>(savedata::CheckList::clstJutu)];
-    clstJutu->Clear();
-    SetControlColor(clstJutu, false);
-    FShownCharacter = 0;
-    SetMasteryBoxEnabled(false);
-    chkNpc->setChecked(false);
-    findChild<QPushButton*>(QStringLiteral("btnSetItem"))->setEnabled(false);
-    findChild<QAction*>(QStringLiteral("mnuSave"))->setEnabled(false);
-    cmbChara->setCurrentIndex(0);
-    cmbTitle->setCurrentIndex(0);
+    if (in(clstJutu)) {
+        clstJutu->Clear();
+        SetControlColor(clstJutu, false);
+    }
+    if (in(boxes_[0]))
+        SetMasteryBoxEnabled(false);
+    if (in(chkNpc))
+        chkNpc->setChecked(false);
+    if (auto* setItem = findChild<QPushButton*>(QStringLiteral("btnSetItem")); in(setItem))
+        setItem->setEnabled(false);
+    for (QComboBox* combo : {cmbChara, cmbTitle}) {
+        if (in(combo))
+            combo->setCurrentIndex(0);
+    }
     for (savedata::CheckList list :
-         {savedata::CheckList::clstItem, savedata::CheckList::clstEvnt, savedata::CheckList::clstOugi})
-        lists_[static_cast<std::size_t>(list)]->SetItemIndex(0);
-    FSkillIndex = 0;
+         {savedata::CheckList::clstItem, savedata::CheckList::clstEvnt, savedata::CheckList::clstOugi}) {
+        if (TCheckListBox* box = lists_[static_cast<std::size_t>(list)]; in(box))
+            box->SetItemIndex(0);
+    }
 }
 
 // ---- load and store ----
@@ -405,7 +521,7 @@ void TFrmMain::FinishGridEdit()
     // While the window is not the active one Qt only notes the new focus widget and the grid is
     // never told; closing the editor directly reports the same final text.
     for (TStrColGrid* grid : grids_) {
-        if (grid->EditorMode())
+        if (grid != nullptr && grid->EditorMode())
             grid->SetEditorMode(false);
     }
 }
@@ -453,6 +569,7 @@ void TFrmMain::mnuOpenClick(QObject*)
     if (QAction* entry = SlotEntry(scan.current))
         entry->setChecked(true);
 
+    BuildPages();  // the load fills all three pages
     LoadSequence();
 
     findChild<QAction*>(QStringLiteral("mnuSave"))->setEnabled(true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CellNumbers.h"
+#include "app/FormLayout.h"
 #include "savedata/FieldView.h"
 #include "savedata/SaveFile.h"
 
@@ -100,6 +101,13 @@ public:
     // key filter never lets into a grid, and it is longer than any editor length.
     static QString EditSentinelReset() { return QStringLiteral("solmerica"); }
 
+    // The form builds its first page at once and the other two when they are first needed: when
+    // one is shown, before a load fills them, or in the event loop's next pass after the window's
+    // first paint, so that the window appears sooner and no page switch waits. BuildPages builds
+    // every page not built yet; PagesBuilt tells whether all are.
+    void BuildPages();
+    bool PagesBuilt() const;
+
     const savedata::SaveFile& SaveData() const { return Save; }
     const QString& EditSentinelText() const { return EditSentinel; }
     bool FileLoaded() const { return !Save.SaveFileName.empty(); }
@@ -107,10 +115,18 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
-    void BindEvents();
+    // Creates page `page`'s controls and binds their events; their contents are the form's
+    // description, which ResetControls turns into the empty state where that differs.
+    void AddPage(int page);
+    void EnsurePage(int page);
+    void BindMenu();
+    void BindControls(const QWidget* page);
     void CacheControls();
+    // The empty state of the controls inside `scope` (a page, or the whole form).
+    void ResetControls(const QWidget* scope);
     template <typename Handler>
     auto Guard(Handler handler);
     // The member of a family: its name is the family's prefix and the decimal number; nullptr when
@@ -150,8 +166,11 @@ private:
     // The text of the last edit report that did not finish an edit, shared by the three grids.
     QString EditSentinel;
     bool centred_ = false;
+    bool idleBuildQueued_ = false;
+    std::array<bool, FormLayout::kPageCount> pageBuilt_{};
 
     QTabWidget* pCtrl = nullptr;
+    std::array<QWidget*, FormLayout::kPageCount> pages_{};
     std::array<TStrColGrid*, 3> grids_{};
     // What the walks last wrote into or read from each grid's cells; the walks read it back through
     // a const FieldView operation.

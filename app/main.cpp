@@ -1,4 +1,5 @@
 // The program's main block: one copy at a time, Japanese standard dialogs, the main form, the loop.
+#include "app/FormFont.h"
 #include "app/FrmMain.h"
 #include "app/QtPrompter.h"
 #include "app/QtTranslation.h"
@@ -22,6 +23,7 @@ int main(int argc, char* argv[])
 
     QTranslator qtTranslation;
     QtTranslation::InstallJapanese(qtTranslation);
+    FormFont::UseForApplication();
 
     // The application title (ApplicationTitle) captions the default error report. It is not made
     // Qt's display name, which Qt would append to every window caption.

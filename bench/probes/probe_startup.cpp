@@ -20,6 +20,7 @@ int main(int argc, char* argv[])
         return 1;
     QTranslator qtTranslation;
     QtTranslation::InstallJapanese(qtTranslation);
+    FormFont::UseForApplication();
     QtPrompter prompter;
     TFrmMain form(prompter);
     QuitAfterFirstPaint probe(&form);

@@ -35,6 +35,9 @@ protected:
         QApplication::setActiveWindow(form.get());
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        // The form builds its second and third pages in the event loop's next pass after its first
+        // paint; the tests find those pages' controls by name, so they start once they are there.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return form->PagesBuilt(); }));
     }
     void TearDown() override { form.reset(); }
 
