@@ -39,7 +39,7 @@ void TFrmMain::RefreshSpellList(bool Rebuild)
     if (buttonsOn)
         savedata::TransferCompanionSpells(Save, *this, savedata::Direction::Load);
     for (int n = 3; n <= 4; ++n) {
-        if (auto* button = Named<QPushButton>(QStringLiteral("btnSelClst"), n))
+        if (QPushButton* button = Member(spellButtons_, QStringLiteral("btnSelClst"), 3, n))
             button->setEnabled(buttonsOn);
     }
 }

@@ -13,6 +13,7 @@
 #include "platform/Types.h"
 #include "savedata/FieldMap.h"
 #include "savedata/NameTables.h"
+#include "savedata/TextNumber.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,7 +37,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <charconv>
 #include <exception>
+#include <iterator>
 #include <memory>
 
 // Resources of a static library are registered by the code that uses them.
@@ -381,9 +384,17 @@ void TFrmMain::FormCreate(QObject*)
 
 void TFrmMain::SetControlColor(QWidget* control, bool window)
 {
-    QPalette palette = control->palette();
+    constexpr QPalette::ColorGroup kGroups[] = {QPalette::Active, QPalette::Inactive, QPalette::Disabled};
     const QColor color = ColorToQColor(window ? clWindow : clBtnFace);
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    // Every load sets the colour again, mostly to what it already is; Qt would work out the whole
+    // palette only to find nothing changed.
+    const QPalette& current = control->palette();
+    if (std::all_of(std::begin(kGroups), std::end(kGroups), [&](QPalette::ColorGroup group) {
+            return current.isBrushSet(group, QPalette::Base) && current.color(group, QPalette::Base) == color;
+        }))
+        return;
+    QPalette palette = current;
+    for (QPalette::ColorGroup group : kGroups)
         palette.setColor(group, QPalette::Base, color);
     control->setPalette(palette);
 }
@@ -498,6 +509,11 @@ void TFrmMain::StoreSequence()
     savedata::StoreSequence(Save, *this);
 }
 
+QAction* TFrmMain::SlotEntry(int number)
+{
+    return Member(slotEntries_, QStringLiteral("mnuSave"), 1, number);
+}
+
 void TFrmMain::FinishGridEdit()
 {
     // Taking the focus away from a grid closes its in-place editor, which reports the final text.
@@ -541,7 +557,7 @@ void TFrmMain::mnuOpenClick(QObject*)
     savedata::SlotScanResult scan;
     const int found = Save.ScanSaveSlots(&scan);
     for (int n = 1; n <= 3; ++n) {
-        if (auto* entry = Named<QAction>(QStringLiteral("mnuSave"), n)) {
+        if (QAction* entry = SlotEntry(n)) {
             entry->setEnabled(scan.valid[static_cast<std::size_t>(n - 1)]);
             entry->setChecked(false);
         }
@@ -550,7 +566,7 @@ void TFrmMain::mnuOpenClick(QObject*)
         RefuseFile();
         return;
     }
-    if (auto* entry = Named<QAction>(QStringLiteral("mnuSave"), scan.current))
+    if (QAction* entry = SlotEntry(scan.current))
         entry->setChecked(true);
 
     BuildPages();  // the load fills all three pages
@@ -596,7 +612,7 @@ void TFrmMain::mnuSelSaveClick(QObject* Sender)
     FinishGridEdit();
     StoreSequence();
     for (int n = 1; n <= 3; ++n) {
-        if (auto* entry = Named<QAction>(QStringLiteral("mnuSave"), n))
+        if (QAction* entry = SlotEntry(n))
             entry->setChecked(false);
     }
     if (auto* entry = qobject_cast<QAction*>(Sender))
@@ -619,21 +635,55 @@ std::string TFrmMain::CellText(int grid, int col, int row) const
 
 void TFrmMain::SetCellText(int grid, int col, int row, std::string_view text)
 {
-    grids_.at(static_cast<std::size_t>(grid - 1))->SetCells(col, row, ShownText(text));
+    const auto n = static_cast<std::size_t>(grid - 1);
+    cellNumbers_.at(n).Write(*grids_.at(n), col, row, ToQString(text), std::nullopt);
 }
 
-const QString& TFrmMain::ShownText(std::string_view text)
+std::uint32_t TFrmMain::CellValue(int grid, int col, int row) const
 {
-    // Values that never repeat (experience, money) would grow the table without end; past a few
-    // thousand texts it starts again.
-    constexpr std::size_t kMostTexts = 4096;
-    auto known = shownTexts_.find(text);
-    if (known == shownTexts_.end()) {
-        if (shownTexts_.size() >= kMostTexts)
-            shownTexts_.clear();
-        known = shownTexts_.emplace(std::string(text), ToQString(text)).first;
-    }
-    return known->second;
+    const auto n = static_cast<std::size_t>(grid - 1);
+    return cellNumbers_.at(n).Read(*grids_.at(n), col, row);
+}
+
+void TFrmMain::SetCellValue(int grid, int col, int row, std::uint32_t value)
+{
+    const auto n = static_cast<std::size_t>(grid - 1);
+    cellNumbers_.at(n).Write(*grids_.at(n), col, row, NumberText(value), value);
+}
+
+void TFrmMain::SetCellItemName(int grid, int col, int row, int code)
+{
+    const auto n = static_cast<std::size_t>(grid - 1);
+    cellNumbers_.at(n).Write(*grids_.at(n), col, row, ItemNameText(code), std::nullopt);
+}
+
+QString TFrmMain::NumberText(std::uint32_t value)
+{
+    auto decimal = [value] {
+        // QString::number goes through the locale machinery; plain ASCII digits need none of it.
+        std::array<char, 10> digits{};
+        const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+        return QString::fromLatin1(digits.data(), end - digits.data());
+    };
+    if (value >= kSharedNumbers)
+        return decimal();
+    if (numberTexts_.empty())
+        numberTexts_.resize(kSharedNumbers);
+    QString& text = numberTexts_[value];
+    if (text.isNull())
+        text = decimal();
+    return text;
+}
+
+QString TFrmMain::ItemNameText(int code)
+{
+    if (itemNameTexts_.empty())
+        itemNameTexts_.resize(savedata::ItemNames.size());
+    const std::size_t index = savedata::ItemNameIndex(code);
+    QString& text = itemNameTexts_[index];
+    if (text.isNull())
+        text = ToQString(savedata::ItemNames[index]);
+    return text;
 }
 
 std::string TFrmMain::EditText(int box) const
@@ -645,6 +695,16 @@ void TFrmMain::SetEditText(int box, std::string_view text)
 {
     // setText raises textChanged, which runs txtChange as typing does.
     boxes_.at(static_cast<std::size_t>(box - 1))->setText(ToQString(text));
+}
+
+std::uint32_t TFrmMain::EditValue(int box) const
+{
+    return savedata::TextToValue(Utf16(boxes_.at(static_cast<std::size_t>(box - 1))->text()));
+}
+
+void TFrmMain::SetEditValue(int box, std::uint32_t value)
+{
+    boxes_.at(static_cast<std::size_t>(box - 1))->setText(NumberText(value));
 }
 
 bool TFrmMain::Checked(savedata::CheckList list, int item) const
@@ -685,7 +745,12 @@ void TFrmMain::SetNpcChecked(bool checked)
 
 void TFrmMain::SetSoubiCaption(int number, std::string_view caption)
 {
-    ShowSoubiCaption(number, ShownText(caption));
+    ShowSoubiCaption(number, ToQString(caption));
+}
+
+void TFrmMain::SetSoubiItemName(int number, int code)
+{
+    ShowSoubiCaption(number, ItemNameText(code));
 }
 
 void TFrmMain::ShowSoubiCaption(int number, const QString& caption)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/CellNumbers.h"
 #include "app/FormLayout.h"
 #include "savedata/FieldView.h"
 #include "savedata/SaveFile.h"
@@ -11,12 +12,14 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 class Prompter;
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QPushButton;
 class QTabWidget;
 class TCheckListBox;
 class TStrColGrid;
@@ -84,6 +87,12 @@ public:
     void SetNpcChecked(bool checked) override;
     void SetSoubiCaption(int number, std::string_view caption) override;
     void SetMasteryBoxEnabled(bool enabled) override;
+    std::uint32_t CellValue(int grid, int col, int row) const override;
+    void SetCellValue(int grid, int col, int row, std::uint32_t value) override;
+    std::uint32_t EditValue(int box) const override;
+    void SetEditValue(int box, std::uint32_t value) override;
+    void SetCellItemName(int grid, int col, int row, int code) override;
+    void SetSoubiItemName(int number, int code) override;
     int CompanionNo() const override { return FCompanionNo; }
     int SkillIndex() const override { return FSkillIndex; }
     int ShownCharacter() const override { return FShownCharacter; }
@@ -127,9 +136,22 @@ private:
     {
         return findChild<T*>(prefix + QString::number(number));
     }
+    // A family member found once and remembered: the load and store paths ask for the same few every
+    // time, and a search by name walks the whole tree of controls. nullptr while there is none.
+    template <typename T, std::size_t N>
+    T* Member(std::array<T*, N>& found, const QString& prefix, int first, int number)
+    {
+        T*& member = found.at(static_cast<std::size_t>(number - first));
+        if (member == nullptr)
+            member = Named<T>(prefix, number);
+        return member;
+    }
+    QAction* SlotEntry(int number);  // mnuSave<number>
     void FinishGridEdit();
-    // The QString of a text the walks show, converted once and shared from then on.
-    const QString& ShownText(std::string_view text);
+    // The texts of a number and of an item code's name as the window shows them; the frequent ones are
+    // converted once and then shared by every cell, box and label that shows them.
+    QString NumberText(std::uint32_t value);
+    QString ItemNameText(int code);
     // lblSoubi<number> shows the caption, sized to it; a number without a label does nothing.
     void ShowSoubiCaption(int number, const QString& caption);
     void SetControlColor(QWidget* control, bool window);
@@ -150,6 +172,9 @@ private:
     QTabWidget* pCtrl = nullptr;
     std::array<QWidget*, FormLayout::kPageCount> pages_{};
     std::array<TStrColGrid*, 3> grids_{};
+    // What the walks last wrote into or read from each grid's cells; the walks read it back through
+    // a const FieldView operation.
+    mutable std::array<CellNumbers, 3> cellNumbers_{};
     std::array<TplEdit*, 10> boxes_{};
     std::array<TCheckListBox*, 4> lists_{};  // in the order of savedata::CheckList
     // lblSoubi1..14, looked up once: a load sets all fourteen, and a search by name walks the
@@ -158,12 +183,13 @@ private:
     QComboBox* cmbChara = nullptr;
     QComboBox* cmbTitle = nullptr;
     QCheckBox* chkNpc = nullptr;
+    std::array<QAction*, 3> slotEntries_{};       // mnuSave1..3
+    std::array<QPushButton*, 2> spellButtons_{};  // btnSelClst3, 4: they follow the spell list
 
-    // A load shows a thousand texts, most of them again and again ("0", "（なし）", small counts,
-    // item names); converting each one anew allocated a string per cell and freed the one before.
-    struct TextHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-    };
-    std::unordered_map<std::string, QString, TextHash, std::equal_to<>> shownTexts_;
+    // A load shows a thousand texts, most of them again and again ("0", "（なし）", small counts, item
+    // codes and names). Numbers below kSharedNumbers and every item name are converted on first use
+    // and kept; the rarer larger numbers (experience, money) are converted each time.
+    static constexpr std::uint32_t kSharedNumbers = 1024;
+    std::vector<QString> numberTexts_;
+    std::vector<QString> itemNameTexts_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 #include <string>
 #include <string_view>
@@ -15,6 +16,13 @@ inline QString ToQString(std::string_view utf8)
             return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
     }
     return QString::fromLatin1(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+// The characters of a QString as they are, for the number conversions that take UTF-16; valid while
+// the string is neither changed nor destroyed.
+inline std::u16string_view Utf16(QStringView text)
+{
+    return {text.utf16(), static_cast<std::size_t>(text.size())};
 }
 
 inline std::string ToUtf8(const QString& text)

@@ -76,8 +76,8 @@ void TFrmMain::txtChange(QObject* Sender)
     const auto largest = savedata::EditBoxLimit(TagOf(box));
     if (!largest)
         return;
-    const std::uint32_t value = std::min(savedata::TextToValue(ToUtf8(box->text())), *largest);
-    const QString text = QString::number(value);
+    const std::uint32_t value = std::min(savedata::TextToValue(Utf16(box->text())), *largest);
+    const QString text = NumberText(value);
     // Rewriting only a differing text keeps the second run, caused by the rewrite, from changing more.
     if (box->text() != text)
         box->setText(text);

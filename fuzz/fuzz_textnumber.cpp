@@ -1,10 +1,12 @@
 // Fuzzes the conversion of typed text to a number: any text gives a number, never a crash; the display
 // value is never negative and reads back from its own text; a plain decimal or hexadecimal text in the
-// signed 32-bit range gives its value, any other text 0; every box's clamp stays within its limit.
+// signed 32-bit range gives its value, any other text 0, and the same as UTF-16; every box's clamp
+// stays within its limit.
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <string>
 #include <string_view>
 
 #include "savedata/Limits.h"
@@ -53,6 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const std::int32_t number = StrToIntDef0(text);
     if (number != Expected(text)) std::abort();
+    // The same characters as UTF-16, as the window holds them, convert alike.
+    std::u16string wide;
+    for (const unsigned char c : text) wide.push_back(c);
+    if (StrToIntDef0(std::u16string_view(wide)) != number || TextToValue(std::u16string_view(wide)) != TextToValue(text)) std::abort();
 
     const std::uint32_t value = TextToValue(text);
     if (value != (number < 0 ? 0u : static_cast<std::uint32_t>(number))) std::abort();

@@ -16,6 +16,8 @@
 namespace {
 
 qint64 CellKey(int col, int row) { return (static_cast<qint64>(col) << 32) | static_cast<quint32>(row); }
+int KeyCol(qint64 key) { return static_cast<int>(key >> 32); }
+int KeyRow(qint64 key) { return static_cast<int>(key & 0xFFFFFFFF); }
 
 // Counts a nesting depth for as long as it lives.
 class DepthGuard {
@@ -79,6 +81,7 @@ TStringGrid::TStringGrid(QWidget* parent) : QAbstractScrollArea(parent)
     verticalScrollBar()->setTracking(false);
     colWidths_.assign(static_cast<size_t>(colCount_), defaultColWidth_);
     rowHeights_.assign(static_cast<size_t>(rowCount_), defaultRowHeight_);
+    texts_.resize(static_cast<size_t>(colCount_) * static_cast<size_t>(rowCount_));
     font_.OnChange = [this] { Invalidate(); };
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FocusChanged(now); });
     UpdateScrollBars();
@@ -94,21 +97,42 @@ TStringGrid::~TStringGrid()
 
 // ------------------------------------------------------------------------------------ cells
 
-QString TStringGrid::Cells(int ACol, int ARow) const
+const QString* TStringGrid::TextOf(int ACol, int ARow) const
 {
     if (ACol < 0 || ARow < 0)
-        return {};
-    return cells_.value(CellKey(ACol, ARow));
+        return nullptr;
+    if (ACol < colCount_ && ARow < rowCount_) {
+        const QString& text = texts_[static_cast<size_t>(ARow) * static_cast<size_t>(colCount_) + static_cast<size_t>(ACol)];
+        return text.isNull() ? nullptr : &text;
+    }
+    const auto found = outside_.constFind(CellKey(ACol, ARow));
+    return found == outside_.cend() ? nullptr : &*found;
+}
+
+QString TStringGrid::Cells(int ACol, int ARow) const
+{
+    const QString* text = TextOf(ACol, ARow);
+    return text != nullptr ? *text : QString();
+}
+
+QStringView TStringGrid::CellsView(int ACol, int ARow) const
+{
+    const QString* text = TextOf(ACol, ARow);
+    return text != nullptr ? QStringView(*text) : QStringView();
 }
 
 void TStringGrid::SetCells(int ACol, int ARow, const QString& Value)
 {
     if (ACol < 0 || ARow < 0)
         return;
-    if (Value.isEmpty())
-        cells_.remove(CellKey(ACol, ARow));
+    if (ACol < colCount_ && ARow < rowCount_)
+        texts_[static_cast<size_t>(ARow) * static_cast<size_t>(colCount_) + static_cast<size_t>(ACol)] =
+            Value.isEmpty() ? QString() : Value;
+    else if (Value.isEmpty())
+        outside_.remove(CellKey(ACol, ARow));
     else
-        cells_.insert(CellKey(ACol, ARow), Value);
+        outside_.insert(CellKey(ACol, ARow), Value);
+    ++textsVersion_;
     InvalidateCell(ACol, ARow);
     // Only the current cell with the editor open on it: while the editor reports for a cell it is
     // leaving, the current cell is already the next one.
@@ -124,7 +148,9 @@ void TStringGrid::SetColCount(int value)
     value = std::max(1, value);
     if (value == colCount_)
         return;
+    const int oldCols = colCount_;
     colCount_ = value;
+    RelayTexts(oldCols, rowCount_);
     if (fixedCols_ >= colCount_)
         fixedCols_ = colCount_ - 1;
     colWidths_.resize(static_cast<size_t>(colCount_), defaultColWidth_);
@@ -136,7 +162,9 @@ void TStringGrid::SetRowCount(int value)
     value = std::max(1, value);
     if (value == rowCount_)
         return;
+    const int oldRows = rowCount_;
     rowCount_ = value;
+    RelayTexts(colCount_, oldRows);
     if (fixedRows_ >= rowCount_)
         fixedRows_ = rowCount_ - 1;
     rowHeights_.resize(static_cast<size_t>(rowCount_), defaultRowHeight_);
@@ -157,6 +185,37 @@ void TStringGrid::SetFixedRows(int value)
         throw Exception(QStringLiteral("Fixed row count must be less than row count"));
     fixedRows_ = value;
     CountsChanged();
+}
+
+// The counts have changed from oldCols × oldRows: every text moves to where the new counts keep it.
+void TStringGrid::RelayTexts(int oldCols, int oldRows)
+{
+    std::vector<QString> inside(static_cast<size_t>(colCount_) * static_cast<size_t>(rowCount_));
+    auto insideIndex = [this](int col, int row) {
+        return static_cast<size_t>(row) * static_cast<size_t>(colCount_) + static_cast<size_t>(col);
+    };
+    for (auto it = outside_.begin(); it != outside_.end();) {
+        const int col = KeyCol(it.key()), row = KeyRow(it.key());
+        if (col < colCount_ && row < rowCount_) {
+            inside[insideIndex(col, row)] = std::move(it.value());
+            it = outside_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (int row = 0; row < oldRows; ++row) {
+        for (int col = 0; col < oldCols; ++col) {
+            QString& text = texts_[static_cast<size_t>(row) * static_cast<size_t>(oldCols) + static_cast<size_t>(col)];
+            if (text.isNull())
+                continue;
+            if (col < colCount_ && row < rowCount_)
+                inside[insideIndex(col, row)] = std::move(text);
+            else
+                outside_.insert(CellKey(col, row), std::move(text));
+        }
+    }
+    texts_ = std::move(inside);
+    ++textsVersion_;
 }
 
 // After a change of counts the current cell, the anchor and the first shown cells move into

@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QImage>
 #include <QString>
+#include <QStringView>
 
 #include <exception>
 #include <functional>
@@ -36,6 +37,12 @@ public:
 
     // Cell texts; cells outside the grid's counts keep their texts too, negative indices read empty.
     QString Cells(int ACol, int ARow) const;
+    // The same text without a copy, for reading many cells in a row; valid until a text of the grid
+    // next changes.
+    QStringView CellsView(int ACol, int ARow) const;
+    // Changes with every change of a cell's text, so that a reader that remembers what it read can
+    // tell whether that still holds.
+    quint64 TextsVersion() const { return textsVersion_; }
     // Setting the current cell's text while the editor is open on it refills the editor at once
     // (through OnGetEditText), without a report.
     void SetCells(int ACol, int ARow, const QString& Value);
@@ -204,6 +211,8 @@ private:
     void ScrollInView(int ACol, int ARow);
     void UpdateScrollBars();
     void CountsChanged();
+    const QString* TextOf(int ACol, int ARow) const;  // nullptr for an empty cell
+    void RelayTexts(int oldCols, int oldRows);
 
     int Count(Axis axis) const { return axis == Cols ? colCount_ : rowCount_; }
     int Fixed(Axis axis) const { return axis == Cols ? fixedCols_ : fixedRows_; }
@@ -225,7 +234,12 @@ private:
     void DrawGridLines(const std::vector<Span>& cols, const std::vector<Span>& rows);
     void DefaultCellFrame(const TRect& rect, TGridDrawState state);
 
-    QHash<qint64, QString> cells_;
+    // The texts of the cells inside the counts, row by row, where the walks and the painting find them
+    // by index; a cell outside the counts keeps its text in outside_ (a change of counts moves texts
+    // between the two). An empty cell holds a null text.
+    std::vector<QString> texts_;
+    QHash<qint64, QString> outside_;
+    quint64 textsVersion_ = 0;
     int colCount_ = 5;
     int rowCount_ = 5;
     int fixedCols_ = 1;

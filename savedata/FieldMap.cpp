@@ -7,7 +7,6 @@
 
 #include "savedata/LittleEndian.h"
 #include "savedata/NameTables.h"
-#include "savedata/TextNumber.h"
 
 namespace savedata {
 
@@ -86,14 +85,14 @@ struct Field {
 // The number a cell or a box shows: "not a number" and negatives read as 0.
 std::uint32_t Shown(const Access& a) {
     const Control& c = a.field.control;
-    if (c.kind == Control::Kind::Box) return TextToValue(a.view.EditText(c.number));
-    return TextToValue(a.view.CellText(c.number, kValueColumn, c.index));
+    if (c.kind == Control::Kind::Box) return a.view.EditValue(c.number);
+    return a.view.CellValue(c.number, kValueColumn, c.index);
 }
 
 void Show(const Access& a, std::uint32_t value) {
     const Control& c = a.field.control;
-    if (c.kind == Control::Kind::Box) a.view.SetEditText(c.number, ValueToText(value));
-    else a.view.SetCellText(c.number, kValueColumn, c.index, ValueToText(value));
+    if (c.kind == Control::Kind::Box) a.view.SetEditValue(c.number, value);
+    else a.view.SetCellValue(c.number, kValueColumn, c.index, value);
 }
 
 constexpr Rule kNumber{
@@ -105,7 +104,7 @@ constexpr Rule kEquipment{
     [](const Access& a) {
         const std::uint32_t code = a.Stored();
         Show(a, code);
-        a.view.SetSoubiCaption(a.field.control.label, ItemName(static_cast<int>(code)));
+        a.view.SetSoubiItemName(a.field.control.label, static_cast<int>(code));
     },
     [](const Access& a) { a.Write(Shown(a)); },  // the label is never read back
 };
@@ -247,15 +246,15 @@ constexpr Rule kInventoryEntry{
         const int row = a.field.control.index;
         const std::uint8_t attribute = a.Byte(kInventoryAttributesOffset + (a.offset - kInventoryCodesOffset));
         const std::uint32_t code = a.Stored() + ((attribute & kCodeBit8) != 0 ? 256u : 0u);
-        a.view.SetCellText(kInventoryGrid, kValueColumn, row, ValueToText(code));
-        a.view.SetCellText(kInventoryGrid, kCountColumn, row, ValueToText(attribute & kCountBits));
-        a.view.SetCellText(kInventoryGrid, kNameColumn, row, ItemName(static_cast<int>(code)));
+        a.view.SetCellValue(kInventoryGrid, kValueColumn, row, code);
+        a.view.SetCellValue(kInventoryGrid, kCountColumn, row, attribute & kCountBits);
+        a.view.SetCellItemName(kInventoryGrid, kNameColumn, row, static_cast<int>(code));
     },
     [](const Access& a) {
         const int row = a.field.control.index;
-        std::uint32_t code = TextToValue(a.view.CellText(kInventoryGrid, kValueColumn, row));
+        std::uint32_t code = a.view.CellValue(kInventoryGrid, kValueColumn, row);
         // A count above 15 would spill into the kept bits 4..6, so it is held to the count's range.
-        const std::uint32_t count = std::min(TextToValue(a.view.CellText(kInventoryGrid, kCountColumn, row)), kMaxCount);
+        const std::uint32_t count = std::min(a.view.CellValue(kInventoryGrid, kCountColumn, row), kMaxCount);
         std::uint8_t& attribute = a.Byte(kInventoryAttributesOffset + (a.offset - kInventoryCodesOffset));
         std::uint32_t newAttribute = count | (attribute & kKeptAttributeBits);
         if (code > 255) {
@@ -292,9 +291,9 @@ constexpr Rule kPositionZ{
     [](const Access& a) { Show(a, a.Stored()); },
     [](const Access& a) {
         // The whole position is stored here; the game's second copy of X and Y follows only a move.
-        const std::uint32_t z = TextToValue(a.view.EditText(kBoxZ));
-        const std::uint32_t x = TextToValue(a.view.EditText(kBoxX));
-        const std::uint32_t y = TextToValue(a.view.EditText(kBoxY));
+        const std::uint32_t z = a.view.EditValue(kBoxZ);
+        const std::uint32_t x = a.view.EditValue(kBoxX);
+        const std::uint32_t y = a.view.EditValue(kBoxY);
         const bool moved = z != ReadLE(a.slot, kPositionZOffset, 2) || x != a.Byte(kPositionXOffset) ||
                            y != a.Byte(kPositionYOffset);
         if (moved) {
@@ -581,29 +580,36 @@ const Field* FieldAt(int offset, int width) {
     return kFieldAt[static_cast<std::size_t>(offset)];
 }
 
-void Transfer(SaveFile& save, FieldView& view, Direction dir, int offset, int width) {
-    if (dir == Direction::Load) LoadField(save, view, offset, width);
-    else StoreField(save, view, offset, width);
+// LoadField or StoreField on a slot found once per walk: finding it checks SlotBase, which no
+// field of a walk changes.
+void Transfer(Slot slot, FieldView& view, Direction dir, int offset, int width) {
+    const Field* field = FieldAt(offset, width);
+    if (field == nullptr) return;
+    const Access access{slot, view, *field, offset, width};
+    if (dir == Direction::Load) field->rule->load(access);
+    else field->rule->store(access);
 }
 
 }  // namespace
 
 void LoadField(SaveFile& save, FieldView& view, int offset, int width) {
-    if (const Field* field = FieldAt(offset, width)) field->rule->load(Access{save.CurrentSlot(), view, *field, offset, width});
+    Transfer(save.CurrentSlot(), view, Direction::Load, offset, width);
 }
 
 void StoreField(SaveFile& save, FieldView& view, int offset, int width) {
-    if (const Field* field = FieldAt(offset, width)) field->rule->store(Access{save.CurrentSlot(), view, *field, offset, width});
+    Transfer(save.CurrentSlot(), view, Direction::Store, offset, width);
 }
 
 void WalkCommonFields(SaveFile& save, FieldView& view, Direction dir) {
-    for (const Field& f : kCommonFields) Transfer(save, view, dir, f.offset, f.width);
+    const Slot slot = save.CurrentSlot();
+    for (const Field& f : kCommonFields) Transfer(slot, view, dir, f.offset, f.width);
 }
 
 void WalkCompanionFields(SaveFile& save, FieldView& view, Direction dir) {
     const int companion = view.CompanionNo();
     if (!IsCompanion(companion)) return;
-    for (const Field& f : kCompanionFields) Transfer(save, view, dir, RecordOffset(companion) + f.offset, f.width);
+    const Slot slot = save.CurrentSlot();
+    for (const Field& f : kCompanionFields) Transfer(slot, view, dir, RecordOffset(companion) + f.offset, f.width);
 }
 
 void TransferSkillMastery(SaveFile& save, FieldView& view, Direction dir) {
@@ -611,18 +617,18 @@ void TransferSkillMastery(SaveFile& save, FieldView& view, Direction dir) {
     if (!IsMasterySkill(skill)) {
         if (dir == Direction::Load) {
             view.SetMasteryBoxEnabled(false);
-            view.SetEditText(kMasteryBox, "0");
+            view.SetEditValue(kMasteryBox, 0);
         }
         return;
     }
     if (dir == Direction::Load) view.SetMasteryBoxEnabled(true);
-    Transfer(save, view, dir, kMasteryTableOffset + skill, 1);
+    Transfer(save.CurrentSlot(), view, dir, kMasteryTableOffset + skill, 1);
 }
 
 void TransferCompanionSpells(SaveFile& save, FieldView& view, Direction dir) {
     const int companion = view.CompanionNo();
     if (!IsCompanion(companion)) return;
-    Transfer(save, view, dir, SpellFlagsOffset(companion), 1);
+    Transfer(save.CurrentSlot(), view, dir, SpellFlagsOffset(companion), 1);
 }
 
 void StoreSequence(SaveFile& save, FieldView& view) {

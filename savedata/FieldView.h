@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,16 @@ public:
     virtual void SetNpcChecked(bool checked) = 0;
     virtual void SetSoubiCaption(int number, std::string_view caption) = 0;  // lblSoubi<number>; a missing label: nothing
     virtual void SetMasteryBoxEnabled(bool enabled) = 0;  // txtValue1 enabled + clWindow, or disabled + clBtnFace
+
+    // What the walks do a thousand times per load or store, by number instead of text. Each has exactly
+    // the effect of the text operation in its comment, which is what a view that keeps them gets; a
+    // window may override them to skip converting between numbers, UTF-8 and its own texts.
+    virtual std::uint32_t CellValue(int grid, int col, int row) const;           // TextToValue(CellText)
+    virtual void SetCellValue(int grid, int col, int row, std::uint32_t value);  // SetCellText(ValueToText)
+    virtual std::uint32_t EditValue(int box) const;                              // TextToValue(EditText)
+    virtual void SetEditValue(int box, std::uint32_t value);                     // SetEditText(ValueToText)
+    virtual void SetCellItemName(int grid, int col, int row, int code);          // SetCellText(ItemName)
+    virtual void SetSoubiItemName(int number, int code);                         // SetSoubiCaption(ItemName)
     // Selection state, read at the moment of each call.
     virtual int CompanionNo() const = 0;     // 2..5
     virtual int SkillIndex() const = 0;      // 0..36

@@ -312,6 +312,8 @@ static_assert(EventNames.size() == 12);
 
 // The name of an item code; "（なし）", the name of code 0, for any code outside 0..319.
 std::string_view ItemName(int code);
+// The entry of ItemNames that ItemName gives for a code: 0 for any code outside 0..319.
+std::size_t ItemNameIndex(int code);
 // The spell list of a cmbChara index: 1, 2 and 3 have one, every other index an empty list.
 std::span<const std::string_view> SpellList(int charaIndex);
 

@@ -9,35 +9,62 @@ namespace savedata {
 
 namespace {
 
+// The kind, permission bits and size of a file, by path or (with an empty path) of an open file.
+struct FileFacts {
+    mode_t mode = 0;
+    std::uint64_t size = 0;
+};
+
+// Asks for nothing but type, mode and size. Asking for the file's times (as stat and fstat do) makes
+// Linux give the next write a fine-grained new time, which dirties the inode, and the save's flush
+// then waits for a journal commit as well: half as long again on a disk whose flush takes 0.1 ms.
+int Facts(int dirFd, const char* path, int flags, FileFacts& facts) {
+    struct statx info {};
+    if (::statx(dirFd, path, flags, STATX_TYPE | STATX_MODE | STATX_SIZE, &info) == 0) {
+        facts = {static_cast<mode_t>(info.stx_mode), info.stx_size};
+        return 0;
+    }
+    if (errno != ENOSYS) return errno;
+    struct stat old {};  // a kernel without statx
+    const int result = path[0] == '\0' ? ::fstat(dirFd, &old) : ::fstatat(dirFd, path, &old, flags);
+    if (result != 0) return errno;
+    facts = {old.st_mode, static_cast<std::uint64_t>(old.st_size)};
+    return 0;
+}
+
 class PosixFiles final : public FileServices {
 public:
     std::optional<std::uint64_t> RegularFileSize(const std::filesystem::path& path) override {
-        // stat() looks the name up without opening it, so a FIFO or a device never blocks here.
-        struct stat info {};
-        if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-        return static_cast<std::uint64_t>(info.st_size);
+        // The name is looked up without opening it, so a FIFO or a device never blocks here.
+        FileFacts facts;
+        if (Facts(AT_FDCWD, path.c_str(), 0, facts) != 0 || !S_ISREG(facts.mode)) return std::nullopt;
+        return facts.size;
     }
 
     int OpenExisting(const std::filesystem::path& path, OpenedFile& file) override {
         // No O_CREAT, no O_TRUNC: the save file must already exist and keep its length.
         // O_NONBLOCK keeps a FIFO or device swapped in after the size test from hanging the window.
-        const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        // O_NOATIME: the save reads the slot's old bytes just before it writes the new ones, and an
+        // access time set by that read would cost its flush a journal commit. Only the file's owner
+        // (or root) may ask for it; anyone else opens it as usual.
+        constexpr int kFlags = O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+        int fd = ::open(path.c_str(), kFlags | O_NOATIME);
+        if (fd < 0 && errno == EPERM) fd = ::open(path.c_str(), kFlags);
         if (fd < 0) return errno;
-        struct stat info {};
-        if (::fstat(fd, &info) != 0) {
-            const int error = errno;
+        FileFacts info;
+        if (const int error = Facts(fd, "", AT_EMPTY_PATH, info); error != 0) {
             ::close(fd);
             return error;
         }
         // Root may open any file for writing, permission bits or not. A file that grants nobody the
         // right to write is read-only, whoever runs the editor, as a Windows read-only file is even
         // for an administrator; judged on the opened file, so a rename in between cannot slip by.
-        if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        if ((info.mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
             ::close(fd);
             return EACCES;
         }
         file.handle = fd;
-        file.size = static_cast<std::uint64_t>(info.st_size);
+        file.size = info.size;
         return 0;
     }
 

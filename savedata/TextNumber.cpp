@@ -7,7 +7,8 @@ namespace savedata {
 
 namespace {
 
-int DigitValue(char c, int base) {
+template <typename Char>
+int DigitValue(Char c, int base) {
     int d = -1;
     if (c >= '0' && c <= '9') d = c - '0';
     else if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
@@ -15,9 +16,20 @@ int DigitValue(char c, int base) {
     return d;
 }
 
-}  // namespace
+// One rule for both kinds of text: only ASCII characters take part, so a UTF-16 text converts exactly
+// as its UTF-8 form does.
+template <typename Char>
+std::int32_t ParseInt(std::basic_string_view<Char> text) {
+    // What the window shows is plain digits, and a store reads a thousand of them: up to nine digits
+    // stay below 2^31 and need none of the steps below, which give the same value for them.
+    constexpr std::size_t kSafeDigits = 9;
+    if (!text.empty() && text.size() <= kSafeDigits) {
+        std::int32_t value = 0;
+        std::size_t k = 0;
+        for (; k < text.size() && text[k] >= '0' && text[k] <= '9'; ++k) value = value * 10 + (text[k] - '0');
+        if (k == text.size()) return value;
+    }
 
-std::int32_t StrToIntDef0(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ') ++i;  // only blanks lead; trailing ones make the text invalid
     bool negative = false;
@@ -48,10 +60,18 @@ std::int32_t StrToIntDef0(std::string_view text) {
     return static_cast<std::int32_t>(negative ? -value : value);
 }
 
-std::uint32_t TextToValue(std::string_view text) {
-    const std::int32_t n = StrToIntDef0(text);
+template <typename Char>
+std::uint32_t ParseValue(std::basic_string_view<Char> text) {
+    const std::int32_t n = ParseInt(text);
     return n < 0 ? 0u : static_cast<std::uint32_t>(n);
 }
+
+}  // namespace
+
+std::int32_t StrToIntDef0(std::string_view text) { return ParseInt(text); }
+std::int32_t StrToIntDef0(std::u16string_view text) { return ParseInt(text); }
+std::uint32_t TextToValue(std::string_view text) { return ParseValue(text); }
+std::uint32_t TextToValue(std::u16string_view text) { return ParseValue(text); }
 
 std::string ValueToText(std::uint32_t value) { return std::to_string(value); }
 

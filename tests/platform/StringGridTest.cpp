@@ -14,10 +14,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <stdexcept>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 // GoogleTest shows QStrings as text in failure messages (found through argument-dependent lookup).
@@ -325,6 +327,55 @@ TEST_F(GridFixture, SettingCountsBelowTheFixedOnesIsRefused)
     grid->SetColCount(3);
     EXPECT_EQ(Current(), (TGridCoord{2, 4}));
     EXPECT_EQ(grid->Cells(3, 9), QStringLiteral("3.9"));  // texts survive outside the counts
+}
+
+// Texts inside the counts and outside them are kept apart; every change of counts moves them, and
+// each cell must still read its own text afterwards, through Cells and through CellsView.
+TEST_F(GridFixture, EveryCellKeepsItsTextThroughChangesOfCounts)
+{
+    std::map<std::pair<int, int>, QString> expected;
+    for (int r = 0; r < 10; ++r)
+        for (int c = 0; c < 4; ++c)
+            expected[{c, r}] = QStringLiteral("%1.%2").arg(c).arg(r);
+    auto set = [&](int c, int r, const QString& text) {
+        grid->SetCells(c, r, text);
+        if (text.isEmpty())
+            expected.erase({c, r});
+        else
+            expected[{c, r}] = text;
+    };
+    auto check = [&](const char* step) {
+        SCOPED_TRACE(step);
+        for (int r = -1; r < 16; ++r) {
+            for (int c = -1; c < 9; ++c) {
+                const auto found = expected.find({c, r});
+                const QString want = found == expected.end() ? QString() : found->second;
+                ASSERT_EQ(grid->Cells(c, r), want) << c << "," << r;
+                ASSERT_EQ(grid->CellsView(c, r).toString(), want) << c << "," << r;
+            }
+        }
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Step steps[] = {
+        {"as filled", [] {}},
+        {"outside the counts", [&] { set(6, 12, QStringLiteral("far")); set(4, 3, QStringLiteral("right")); }},
+        {"fewer columns", [&] { grid->SetColCount(2); }},
+        {"fewer rows", [&] { grid->SetRowCount(3); }},
+        {"set while small", [&] { set(1, 1, QStringLiteral("small")); set(3, 8, QStringLiteral("hidden")); }},
+        {"emptied inside and outside", [&] { set(0, 2, QString()); set(3, 9, QString()); set(6, 12, QStringLiteral("")); }},
+        {"more columns than before", [&] { grid->SetColCount(7); }},
+        {"more rows than before", [&] { grid->SetRowCount(14); }},
+        {"set in the new space", [&] { set(5, 13, QStringLiteral("new")); set(4, 3, QString()); }},
+        {"back to the start", [&] { grid->SetColCount(4); grid->SetRowCount(10); }},
+        {"negative cells take no text", [&] { grid->SetCells(-1, 2, QStringLiteral("x")); grid->SetCells(2, -1, QStringLiteral("x")); }},
+    };
+    for (const Step& step : steps) {
+        step.run();
+        check(step.name);
+    }
 }
 
 // The editor closes on its cell when the grid shrinks under it; a report that fails there still

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -183,6 +185,55 @@ TEST_F(SaveFileTest, FailedReadKeepsTheImageOfTheFileReadBefore) {
 
 // A file that grants nobody the right to write is read-only, also for root, whom the system lets
 // open it anyway: neither reading (which opens for writing too) nor writing may get through.
+// The save reads the slot's old bytes right before it writes; an access time set by that read would
+// make its flush wait for a journal commit besides the data.
+TEST_F(SaveFileTest, ReadingAndSavingLeaveTheAccessTimeAlone) {
+    SaveFile save = OpenedSave(PatternFile(8192, 21));
+    // An access time older than the modification time is the one every kind of mount updates on a read.
+    const timespec times[2] = {{1000000000, 0}, {0, UTIME_NOW}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path_.c_str(), times, 0), 0);
+    save.ReadSaveImage();
+    save.SealSlot();
+    save.WriteCurrentSlot();
+    struct stat info {};
+    ASSERT_EQ(::stat(path_.c_str(), &info), 0);
+    EXPECT_EQ(info.st_atim.tv_sec, 1000000000);
+}
+
+// Only the owner may keep the access time as it is; anyone else allowed to write the file still
+// reads and saves it.
+TEST_F(SaveFileTest, SomeoneWhoIsNotTheOwnerStillReadsAndSaves) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+    const Bytes file = PatternFile(8192, 22);
+    WriteFile(file);
+    fs::permissions(path_, fs::perms{0666});
+    fs::permissions(dir_, fs::perms{0777});
+    fs::permissions(dir_.parent_path(), fs::perms{0777});
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        constexpr uid_t kNobody = 65534;
+        if (::setresgid(kNobody, kNobody, kNobody) != 0 || ::setresuid(kNobody, kNobody, kNobody) != 0) ::_exit(2);
+        try {
+            SaveFile save;
+            save.SaveFileName = path_;
+            save.ReadSaveImage();
+            save.SaveImage[100] ^= 0xFF;
+            save.SealSlot();
+            save.WriteCurrentSlot();
+        } catch (...) {
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 2) << "could not become another user";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the other user's read or save failed";
+    EXPECT_NE(ReadFile(), file);
+}
+
 TEST_F(SaveFileTest, AFileNobodyMayWriteIsNeitherReadNorWritten) {
     const Bytes file = PatternFile(8192, 15);
     SaveFile save = OpenedSave(file);
