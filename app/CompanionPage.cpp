@@ -38,8 +38,8 @@ void TFrmMain::RefreshSpellList(bool Rebuild)
     const bool buttonsOn = hasList && FileLoaded();
     if (buttonsOn)
         savedata::TransferCompanionSpells(Save, *this, savedata::Direction::Load);
-    for (int n = 3; n <= 4; ++n) {
-        if (QPushButton* button = Member(spellButtons_, QStringLiteral("btnSelClst"), 3, n))
+    for (QPushButton* button : spellButtons_) {
+        if (button != nullptr)
             button->setEnabled(buttonsOn);
     }
 }

@@ -216,6 +216,10 @@ void TFrmMain::CacheControls()
     cmbChara = findChild<QComboBox*>(QStringLiteral("cmbChara"));
     cmbTitle = findChild<QComboBox*>(QStringLiteral("cmbTitle"));
     chkNpc = findChild<QCheckBox*>(QStringLiteral("chkNpc"));
+    for (int n = 1; n <= static_cast<int>(slotEntries_.size()); ++n)
+        slotEntries_[static_cast<std::size_t>(n - 1)] = Named<QAction>(QStringLiteral("mnuSave"), n);
+    for (std::size_t i = 0; i < spellButtons_.size(); ++i)
+        spellButtons_[i] = Named<QPushButton>(QStringLiteral("btnSelClst"), 3 + static_cast<int>(i));
 }
 
 // ---- the one place that catches what escapes a command ----
@@ -402,7 +406,7 @@ void TFrmMain::SetControlColor(QWidget* control, bool window)
 void TFrmMain::ResetView()
 {
     for (int n = 1; n <= 3; ++n) {
-        if (auto* entry = Named<QAction>(QStringLiteral("mnuSave"), n)) {
+        if (QAction* entry = SlotEntry(n)) {
             entry->setEnabled(false);
             entry->setChecked(false);
         }
@@ -509,9 +513,11 @@ void TFrmMain::StoreSequence()
     savedata::StoreSequence(Save, *this);
 }
 
-QAction* TFrmMain::SlotEntry(int number)
+QAction* TFrmMain::SlotEntry(int number) const
 {
-    return Member(slotEntries_, QStringLiteral("mnuSave"), 1, number);
+    if (number < 1 || number > static_cast<int>(slotEntries_.size()))
+        return nullptr;
+    return slotEntries_[static_cast<std::size_t>(number - 1)];
 }
 
 void TFrmMain::FinishGridEdit()

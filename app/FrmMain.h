@@ -136,17 +136,7 @@ private:
     {
         return findChild<T*>(prefix + QString::number(number));
     }
-    // A family member found once and remembered: the load and store paths ask for the same few every
-    // time, and a search by name walks the whole tree of controls. nullptr while there is none.
-    template <typename T, std::size_t N>
-    T* Member(std::array<T*, N>& found, const QString& prefix, int first, int number)
-    {
-        T*& member = found.at(static_cast<std::size_t>(number - first));
-        if (member == nullptr)
-            member = Named<T>(prefix, number);
-        return member;
-    }
-    QAction* SlotEntry(int number);  // mnuSave<number>
+    QAction* SlotEntry(int number) const;  // mnuSave<number>; nullptr outside 1..3
     void FinishGridEdit();
     // The texts of a number and of an item code's name as the window shows them; the frequent ones are
     // converted once and then shared by every cell, box and label that shows them.
@@ -183,6 +173,7 @@ private:
     QComboBox* cmbChara = nullptr;
     QComboBox* cmbTitle = nullptr;
     QCheckBox* chkNpc = nullptr;
+    // Looked up once like the labels above: the load and store paths ask for them every time.
     std::array<QAction*, 3> slotEntries_{};       // mnuSave1..3
     std::array<QPushButton*, 2> spellButtons_{};  // btnSelClst3, 4: they follow the spell list
 
