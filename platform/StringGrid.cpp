@@ -18,6 +18,11 @@ namespace {
 qint64 CellKey(int col, int row) { return (static_cast<qint64>(col) << 32) | static_cast<quint32>(row); }
 int KeyCol(qint64 key) { return static_cast<int>(key >> 32); }
 int KeyRow(qint64 key) { return static_cast<int>(key & 0xFFFFFFFF); }
+// Where a cell inside counts of `cols` columns keeps its text: row by row.
+size_t InsideIndex(int col, int row, int cols)
+{
+    return static_cast<size_t>(row) * static_cast<size_t>(cols) + static_cast<size_t>(col);
+}
 
 // Counts a nesting depth for as long as it lives.
 class DepthGuard {
@@ -102,7 +107,7 @@ const QString* TStringGrid::TextOf(int ACol, int ARow) const
     if (ACol < 0 || ARow < 0)
         return nullptr;
     if (ACol < colCount_ && ARow < rowCount_) {
-        const QString& text = texts_[static_cast<size_t>(ARow) * static_cast<size_t>(colCount_) + static_cast<size_t>(ACol)];
+        const QString& text = texts_[InsideIndex(ACol, ARow, colCount_)];
         return text.isNull() ? nullptr : &text;
     }
     const auto found = outside_.constFind(CellKey(ACol, ARow));
@@ -126,8 +131,7 @@ void TStringGrid::SetCells(int ACol, int ARow, const QString& Value)
     if (ACol < 0 || ARow < 0)
         return;
     if (ACol < colCount_ && ARow < rowCount_)
-        texts_[static_cast<size_t>(ARow) * static_cast<size_t>(colCount_) + static_cast<size_t>(ACol)] =
-            Value.isEmpty() ? QString() : Value;
+        texts_[InsideIndex(ACol, ARow, colCount_)] = Value.isEmpty() ? QString() : Value;
     else if (Value.isEmpty())
         outside_.remove(CellKey(ACol, ARow));
     else
@@ -191,13 +195,10 @@ void TStringGrid::SetFixedRows(int value)
 void TStringGrid::RelayTexts(int oldCols, int oldRows)
 {
     std::vector<QString> inside(static_cast<size_t>(colCount_) * static_cast<size_t>(rowCount_));
-    auto insideIndex = [this](int col, int row) {
-        return static_cast<size_t>(row) * static_cast<size_t>(colCount_) + static_cast<size_t>(col);
-    };
     for (auto it = outside_.begin(); it != outside_.end();) {
         const int col = KeyCol(it.key()), row = KeyRow(it.key());
         if (col < colCount_ && row < rowCount_) {
-            inside[insideIndex(col, row)] = std::move(it.value());
+            inside[InsideIndex(col, row, colCount_)] = std::move(it.value());
             it = outside_.erase(it);
         } else {
             ++it;
@@ -205,11 +206,11 @@ void TStringGrid::RelayTexts(int oldCols, int oldRows)
     }
     for (int row = 0; row < oldRows; ++row) {
         for (int col = 0; col < oldCols; ++col) {
-            QString& text = texts_[static_cast<size_t>(row) * static_cast<size_t>(oldCols) + static_cast<size_t>(col)];
+            QString& text = texts_[InsideIndex(col, row, oldCols)];
             if (text.isNull())
                 continue;
             if (col < colCount_ && row < rowCount_)
-                inside[insideIndex(col, row)] = std::move(text);
+                inside[InsideIndex(col, row, colCount_)] = std::move(text);
             else
                 outside_.insert(CellKey(col, row), std::move(text));
         }
