@@ -641,8 +641,13 @@ std::string TFrmMain::CellText(int grid, int col, int row) const
 
 void TFrmMain::SetCellText(int grid, int col, int row, std::string_view text)
 {
+    WriteCell(grid, col, row, ToQString(text), std::nullopt);
+}
+
+void TFrmMain::WriteCell(int grid, int col, int row, const QString& text, std::optional<std::uint32_t> value)
+{
     const auto n = static_cast<std::size_t>(grid - 1);
-    cellNumbers_.at(n).Write(*grids_.at(n), col, row, ToQString(text), std::nullopt);
+    cellNumbers_.at(n).Write(*grids_.at(n), col, row, text, value);
 }
 
 std::uint32_t TFrmMain::CellValue(int grid, int col, int row) const
@@ -653,14 +658,12 @@ std::uint32_t TFrmMain::CellValue(int grid, int col, int row) const
 
 void TFrmMain::SetCellValue(int grid, int col, int row, std::uint32_t value)
 {
-    const auto n = static_cast<std::size_t>(grid - 1);
-    cellNumbers_.at(n).Write(*grids_.at(n), col, row, NumberText(value), value);
+    WriteCell(grid, col, row, NumberText(value), value);
 }
 
 void TFrmMain::SetCellItemName(int grid, int col, int row, int code)
 {
-    const auto n = static_cast<std::size_t>(grid - 1);
-    cellNumbers_.at(n).Write(*grids_.at(n), col, row, ItemNameText(code), std::nullopt);
+    WriteCell(grid, col, row, ItemNameText(code), std::nullopt);
 }
 
 QString TFrmMain::NumberText(std::uint32_t value)

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -138,6 +139,9 @@ private:
     }
     QAction* SlotEntry(int number) const;  // mnuSave<number>; nullptr outside 1..3
     void FinishGridEdit();
+    // Grid `grid`'s cell set to `text` through what the form remembers of its numbers; `value` is the
+    // number the text shows, if it is one.
+    void WriteCell(int grid, int col, int row, const QString& text, std::optional<std::uint32_t> value);
     // The texts of a number and of an item code's name as the window shows them; the frequent ones are
     // converted once and then shared by every cell, box and label that shows them.
     QString NumberText(std::uint32_t value);
