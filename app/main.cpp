@@ -1,34 +1,7 @@
-// The program's main block: one copy at a time, Japanese standard dialogs, the main form, the loop.
-#include "app/FormFont.h"
-#include "app/FrmMain.h"
-#include "app/QtPrompter.h"
-#include "app/QtTranslation.h"
-#include "app/SingleCopy.h"
-
-#include <QApplication>
-#include <QTranslator>
+// The program's main block; the steps of the start are in StartUp::Run, shared with the start-up probe.
+#include "app/StartUp.h"
 
 int main(int argc, char* argv[])
 {
-    QApplication application(argc, argv);
-    // The installed desktop entry's id, by which Wayland compositors and docks find its icon and name.
-    QGuiApplication::setDesktopFileName(QStringLiteral(APP_ID));
-
-    // Taken after the application object exists: the lock file records the program's name, by
-    // which a later start tells a live holder from a crashed one. For the same reason the
-    // application name is left as the program's file name.
-    SingleCopy marker;
-    if (!marker.Acquire())
-        return 0;
-
-    QTranslator qtTranslation;
-    QtTranslation::InstallJapanese(qtTranslation);
-    FormFont::UseForApplication();
-
-    // The application title (ApplicationTitle) captions the default error report. It is not made
-    // Qt's display name, which Qt would append to every window caption.
-    QtPrompter prompter;
-    TFrmMain form(prompter);
-    form.show();
-    return QApplication::exec();
+    return StartUp::Run(argc, argv);
 }

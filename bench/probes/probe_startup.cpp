@@ -2,31 +2,19 @@
 #include "FirstPaint.h"
 
 #include "app/FormFont.h"
-#include "app/FrmMain.h"
-#include "app/QtPrompter.h"
-#include "app/QtTranslation.h"
-#include "app/SingleCopy.h"
-
-#include <QApplication>
-#include <QTranslator>
+#include "app/StartUp.h"
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char* argv[])
 {
-    QApplication application(argc, argv);
-    SingleCopy marker;
-    if (!marker.Acquire())
-        return 1;
-    QTranslator qtTranslation;
-    QtTranslation::InstallJapanese(qtTranslation);
-    FormFont::UseForApplication();
-    QtPrompter prompter;
-    TFrmMain form(prompter);
-    QuitAfterFirstPaint probe(&form);
-    form.show();
-    const int result = QApplication::exec();
-    // The family the minimal program is to use, so that both draw with the same face.
-    std::printf("family %s\n", FormFont::Family().toUtf8().constData());
-    return result;
+    std::unique_ptr<QuitAfterFirstPaint> probe;
+    const int result = StartUp::Run(argc, argv, [&probe](TFrmMain& form) {
+        probe = std::make_unique<QuitAfterFirstPaint>(&form);
+        // The family the peers are to use, so that all draw with the same face.
+        std::printf("family %s\n", FormFont::Family().toUtf8().constData());
+    });
+    // Without a form (another copy holds the marker) there was nothing to measure.
+    return probe ? result : 1;
 }

@@ -1,0 +1,41 @@
+#include "app/StartUp.h"
+
+#include "app/FormFont.h"
+#include "app/FrmMain.h"
+#include "app/QtPrompter.h"
+#include "app/QtTranslation.h"
+#include "app/SingleCopy.h"
+
+#include <QApplication>
+#include <QTranslator>
+
+namespace StartUp {
+
+int Run(int& argc, char* argv[], const std::function<void(TFrmMain&)>& beforeShow)
+{
+    QApplication application(argc, argv);
+    // The installed desktop entry's id, by which Wayland compositors and docks find its icon and name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(APP_ID));
+
+    // Taken after the application object exists: the lock file records the program's name, by
+    // which a later start tells a live holder from a crashed one. For the same reason the
+    // application name is left as the program's file name.
+    SingleCopy marker;
+    if (!marker.Acquire())
+        return 0;
+
+    QTranslator qtTranslation;
+    QtTranslation::InstallJapanese(qtTranslation);
+    FormFont::UseForApplication();
+
+    // The application title (ApplicationTitle) captions the default error report. It is not made
+    // Qt's display name, which Qt would append to every window caption.
+    QtPrompter prompter;
+    TFrmMain form(prompter);
+    if (beforeShow)
+        beforeShow(form);
+    form.show();
+    return QApplication::exec();
+}
+
+}  // namespace StartUp
