@@ -14,10 +14,11 @@ namespace {
 // The first of `candidates` that is installed, or an empty string.
 QString FirstInstalled(const QStringList& candidates)
 {
-    // families() lists what is installed without resolving aliases.
-    const QStringList installed = QFontDatabase::families();
+    // A face is listed under one of its names only, the one of the user's language: under a Japanese
+    // locale fontconfig lists IPAPGothic as "IPA Pゴシック". hasFamily() knows every name of an
+    // installed face, and, unlike matching a font, asks fontconfig nothing for a face that is not.
     for (const QString& candidate : candidates) {
-        if (installed.contains(candidate, Qt::CaseInsensitive))
+        if (QFontDatabase::hasFamily(candidate))
             return candidate;
     }
     return QString();

@@ -1,3 +1,6 @@
+# The window tests run in the locale of nearly every player, which scripts/install-deps generates.
+set(PLAYER_LOCALE_ENVIRONMENT "LANG=ja_JP.UTF-8;LC_ALL=ja_JP.UTF-8")
+
 # Every source folder is one target whose sources are the folder's files, so adding a file needs
 # no edit of the build. A folder without sources yet produces no target.
 function(folder_sources out dir)
@@ -18,7 +21,7 @@ function(add_folder_test name dir)
   gtest_discover_tests(${name}
     TEST_PREFIX "${name}."
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${PLAYER_LOCALE_ENVIRONMENT}"
     DISCOVERY_TIMEOUT 60
     DISCOVERY_MODE PRE_TEST)
 endfunction()

@@ -1,0 +1,74 @@
+// Draws the form as a player sees it, a save in progress open, page by page into PNG files in the
+// folder it is given, and prints the faces its captions and grids are drawn in. The look tests start
+// it once for each locale, desktop theme and style, which take effect only when set before a
+// program starts.
+#include "app/FormFont.h"
+#include "app/FrmMain.h"
+#include "app/ScriptedPrompter.h"
+#include "controls/StrCGrid.h"
+#include "tests/ShowcaseSave.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QRawFont>
+#include <QTabWidget>
+#include <QTest>
+
+#include <cstdio>
+
+namespace {
+
+// A face by its own bytes, not by the name fontconfig gives it in the user's language.
+QString Face(const QFont& font)
+{
+    const QRawFont raw = QRawFont::fromFont(font);
+    const QByteArray names = QCryptographicHash::hash(raw.fontTable("name"), QCryptographicHash::Sha1);
+    return raw.familyName() + QStringLiteral(" ") + raw.styleName() + QStringLiteral(" ") +
+           QString::fromLatin1(names.toHex().left(12));
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+        return 2;
+    }
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    const QString save = folder.filePath(QStringLiteral("showcase.srm"));
+    const std::vector<std::uint8_t> bytes = showcase::ShowcaseSave();
+    QFile file(save);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) !=
+            static_cast<qint64>(bytes.size()))
+        return 3;
+    file.close();
+
+    FormFont::UseForApplication();
+    ScriptedPrompter prompter;
+    TFrmMain form(prompter);
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form) || !QTest::qWaitFor([&] { return form.PagesBuilt(); }))
+        return 4;
+    prompter.QueueOpen(save);
+    form.findChild<QAction*>(QStringLiteral("mnuOpen"))->trigger();
+    if (!prompter.messages.empty())
+        return 5;
+
+    auto* pages = form.findChild<QTabWidget*>(QStringLiteral("pCtrl"));
+    for (int page = 0; page < pages->count(); ++page) {
+        pages->setCurrentIndex(page);
+        QApplication::processEvents();
+        if (!form.grab().save(folder.filePath(QStringLiteral("page%1.png").arg(page + 1))))
+            return 6;
+    }
+    std::printf("form face: %s\n", qPrintable(Face(form.font())));
+    const auto* grid = form.findChild<TStrColGrid*>(QStringLiteral("sGrid1"));
+    std::printf("grid face: %s\n", qPrintable(Face(grid->Font().ToQFont())));
+    return 0;
+}
