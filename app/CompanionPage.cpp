@@ -12,10 +12,10 @@
 
 void TFrmMain::rdoCharaClick(QObject* Sender)
 {
-    savedata::WalkCompanionFields(Save, *this, savedata::Direction::Store);
-    savedata::TransferCompanionSpells(Save, *this, savedata::Direction::Store);
+    savedata::WalkCompanionFields(FSave, *this, savedata::Direction::Store);
+    savedata::TransferCompanionSpells(FSave, *this, savedata::Direction::Store);
     FCompanionNo = TagOf(Sender);
-    savedata::WalkCompanionFields(Save, *this, savedata::Direction::Load);
+    savedata::WalkCompanionFields(FSave, *this, savedata::Direction::Load);
     RefreshSpellList(true);
 }
 
@@ -25,7 +25,7 @@ void TFrmMain::RefreshSpellList(bool Rebuild)
     if (!Rebuild && character == FShownCharacter)
         return;
     FShownCharacter = character;
-    TCheckListBox* clstJutu = lists_[static_cast<std::size_t>(savedata::CheckList::clstJutu)];
+    TCheckListBox* clstJutu = FLists[static_cast<std::size_t>(savedata::CheckList::clstJutu)];
     clstJutu->Clear();
     const auto spells = savedata::SpellList(character);
     for (std::string_view spell : spells)
@@ -37,8 +37,8 @@ void TFrmMain::RefreshSpellList(bool Rebuild)
         clstJutu->SetItemIndex(0);
     const bool buttonsOn = hasList && FileLoaded();
     if (buttonsOn)
-        savedata::TransferCompanionSpells(Save, *this, savedata::Direction::Load);
-    for (QPushButton* button : spellButtons_) {
+        savedata::TransferCompanionSpells(FSave, *this, savedata::Direction::Load);
+    for (QPushButton* button : FSpellButtons) {
         if (button != nullptr)
             button->setEnabled(buttonsOn);
     }

@@ -42,7 +42,7 @@ void TFrmMain::sGrid3KeyDown(QObject* Sender, quint16& Key)
         grid->SetCells(kInventoryNameCol, row, noItem);
     };
     if (Key == VK_F11) {
-        if (!prompter_.AskYesNo(this, QStringLiteral("全アイテム取得 & 個数MAXにします。\nよろしいですか？"),
+        if (!FPrompter.AskYesNo(this, QStringLiteral("全アイテム取得 & 個数MAXにします。\nよろしいですか？"),
                                 QStringLiteral("変更確認")))
             return;
         // Every item code 1..319 once, in code order, with the largest count; the last place stays empty.
@@ -54,7 +54,7 @@ void TFrmMain::sGrid3KeyDown(QObject* Sender, quint16& Key)
         }
         emptyRow(lastRow);
     } else if (Key == VK_F12) {
-        if (!prompter_.AskYesNo(this, QStringLiteral("全アイテムを削除します。\nよろしいですか？"),
+        if (!FPrompter.AskYesNo(this, QStringLiteral("全アイテムを削除します。\nよろしいですか？"),
                                 QStringLiteral("変更確認")))
             return;
         for (int row = 1; row <= lastRow; ++row)
@@ -64,8 +64,8 @@ void TFrmMain::sGrid3KeyDown(QObject* Sender, quint16& Key)
 
 void TFrmMain::btnSetItemClick(QObject*)
 {
-    TStrColGrid* grid = grids_[2];
-    const QString count = boxes_[9]->text();
+    TStrColGrid* grid = FGrids[2];
+    const QString count = FBoxes[9]->text();
     for (int row = 1; row < grid->RowCount(); ++row) {
         if (savedata::StrToIntDef0(ToUtf8(grid->Cells(EntryRules::kInventoryCodeCol, row))) != 0)
             grid->SetCells(EntryRules::kInventoryCountCol, row, count);

@@ -29,7 +29,9 @@ class TplEdit;
 // The main form: the three pages, the menu commands that move data between the save file and the
 // window, and the page handlers. It is the FieldView through which the walks reach the controls.
 // Handlers named like the form's events take the sending control; shared handlers find a family's
-// members by composing the family's name with the member's number.
+// members by composing the family's name with the member's number. Its fields carry the form's F
+// prefix (FCompanionNo, FSave); the controls it remembers keep their names in the form description
+// (pCtrl, cmbChara), as the form's published controls do.
 class TFrmMain : public QMainWindow, public savedata::FieldView {
 public:
     explicit TFrmMain(Prompter& prompter, savedata::FileServices& files = savedata::PosixFileServices(),
@@ -109,9 +111,9 @@ public:
     void BuildPages();
     bool PagesBuilt() const;
 
-    const savedata::SaveFile& SaveData() const { return Save; }
-    const QString& EditSentinelText() const { return EditSentinel; }
-    bool FileLoaded() const { return !Save.SaveFileName.empty(); }
+    const savedata::SaveFile& SaveData() const { return FSave; }
+    const QString& EditSentinelText() const { return FEditSentinel; }
+    bool FileLoaded() const { return !FSave.SaveFileName.empty(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -151,40 +153,40 @@ private:
     void SetControlColor(QWidget* control, bool window);
     void RefuseFile();
 
-    Prompter& prompter_;
-    savedata::SaveFile Save;
+    Prompter& FPrompter;
+    savedata::SaveFile FSave;
 
     int FCompanionNo = 2;
     int FSkillIndex = 0;
     int FShownCharacter = 0;
     // The text of the last edit report that did not finish an edit, shared by the three grids.
-    QString EditSentinel;
-    bool centred_ = false;
-    bool idleBuildQueued_ = false;
-    std::array<bool, FormLayout::kPageCount> pageBuilt_{};
+    QString FEditSentinel;
+    bool FCentred = false;
+    bool FIdleBuildQueued = false;
+    std::array<bool, FormLayout::kPageCount> FPageBuilt{};
 
     QTabWidget* pCtrl = nullptr;
-    std::array<QWidget*, FormLayout::kPageCount> pages_{};
-    std::array<TStrColGrid*, 3> grids_{};
+    std::array<QWidget*, FormLayout::kPageCount> FPages{};
+    std::array<TStrColGrid*, 3> FGrids{};
     // What the walks last wrote into or read from each grid's cells; the walks read it back through
     // a const FieldView operation.
-    mutable std::array<CellNumbers, 3> cellNumbers_{};
-    std::array<TplEdit*, 10> boxes_{};
-    std::array<TCheckListBox*, 4> lists_{};  // in the order of savedata::CheckList
+    mutable std::array<CellNumbers, 3> FCellNumbers{};
+    std::array<TplEdit*, 10> FBoxes{};
+    std::array<TCheckListBox*, 4> FLists{};  // in the order of savedata::CheckList
     // lblSoubi1..14, looked up once: a load sets all fourteen, and a search by name walks the
     // whole tree of controls each time. nullptr where the form has no such label.
-    std::array<QLabel*, 14> soubiLabels_{};
+    std::array<QLabel*, 14> FSoubiLabels{};
     QComboBox* cmbChara = nullptr;
     QComboBox* cmbTitle = nullptr;
     QCheckBox* chkNpc = nullptr;
     // Looked up once like the labels above: the load and store paths ask for them every time.
-    std::array<QAction*, 3> slotEntries_{};       // mnuSave1..3
-    std::array<QPushButton*, 2> spellButtons_{};  // btnSelClst3, 4: they follow the spell list
+    std::array<QAction*, 3> FSlotEntries{};       // mnuSave1..3
+    std::array<QPushButton*, 2> FSpellButtons{};  // btnSelClst3, 4: they follow the spell list
 
     // A load shows a thousand texts, most of them again and again ("0", "（なし）", small counts, item
     // codes and names). Numbers below kSharedNumbers and every item name are converted on first use
     // and kept; the rarer larger numbers (experience, money) are converted each time.
     static constexpr std::uint32_t kSharedNumbers = 1024;
-    std::vector<QString> numberTexts_;
-    std::vector<QString> itemNameTexts_;
+    std::vector<QString> FNumberTexts;
+    std::vector<QString> FItemNameTexts;
 };

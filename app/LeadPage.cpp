@@ -17,24 +17,24 @@ void TFrmMain::clstOugiClick(QObject* Sender)
     // The store comes before the switch, so a mastery typed into the box belongs to the skill that
     // was selected while it was typed.
     if (loaded)
-        savedata::TransferSkillMastery(Save, *this, savedata::Direction::Store);
+        savedata::TransferSkillMastery(FSave, *this, savedata::Direction::Store);
     auto* list = dynamic_cast<TCheckListBox*>(Sender);
     FSkillIndex = list != nullptr ? list->ItemIndex() : FSkillIndex;
     if (loaded)
-        savedata::TransferSkillMastery(Save, *this, savedata::Direction::Load);
+        savedata::TransferSkillMastery(FSave, *this, savedata::Direction::Load);
 }
 
 void TFrmMain::txtValue1KeyDown(QObject*, quint16& Key)
 {
     if (!FileLoaded() || Key != VK_F11)
         return;
-    if (!prompter_.AskYesNo(this, QStringLiteral("全特技を100%に設定します。\nよろしいですか？"),
+    if (!FPrompter.AskYesNo(this, QStringLiteral("全特技を100%に設定します。\nよろしいですか？"),
                             QStringLiteral("変更確認")))
         return;
     constexpr std::uint8_t kFullMastery = 100;
     // Only the twelve skills' bytes: the table's other seven bytes belong to no skill.
     for (int skill : savedata::kMasterySkills)
-        Save.SaveImage[static_cast<std::size_t>(Save.SlotBase + savedata::kMasteryTableOffset + skill)] = kFullMastery;
+        FSave.SaveImage[static_cast<std::size_t>(FSave.SlotBase + savedata::kMasteryTableOffset + skill)] = kFullMastery;
     SetEditText(1, "100");
 }
 

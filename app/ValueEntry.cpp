@@ -45,8 +45,8 @@ void TFrmMain::sGridSetEditText(QObject* Sender, int ACol, int ARow, const QStri
 {
     // An edit is finished when the same text is reported twice in a row: after the last change and
     // again when the editor closes. Any other report is an intermediate one.
-    if (Value != EditSentinel) {
-        EditSentinel = Value;
+    if (Value != FEditSentinel) {
+        FEditSentinel = Value;
         return;
     }
     auto* grid = dynamic_cast<TStrColGrid*>(Sender);
@@ -65,7 +65,7 @@ void TFrmMain::sGridSetEditText(QObject* Sender, int ACol, int ARow, const QStri
         ShowSoubiCaption(*label, name);
     }
     grid->SetCells(ACol, ARow, QString::number(value));
-    EditSentinel = EditSentinelReset();
+    FEditSentinel = EditSentinelReset();
 }
 
 void TFrmMain::txtChange(QObject* Sender)

@@ -1,0 +1,160 @@
+// The main form as the FieldView through which the walks reach its controls.
+#include "app/CheckListBox.h"
+#include "app/FrmMain.h"
+#include "app/Utf8.h"
+#include "controls/StrCGrid.h"
+#include "controls/plEdit.h"
+#include "savedata/NameTables.h"
+#include "savedata/TextNumber.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+
+#include <array>
+#include <charconv>
+
+std::string TFrmMain::CellText(int grid, int col, int row) const
+{
+    return ToUtf8(FGrids.at(static_cast<std::size_t>(grid - 1))->Cells(col, row));
+}
+
+void TFrmMain::SetCellText(int grid, int col, int row, std::string_view text)
+{
+    WriteCell(grid, col, row, ToQString(text), std::nullopt);
+}
+
+void TFrmMain::WriteCell(int grid, int col, int row, const QString& text, std::optional<std::uint32_t> value)
+{
+    const auto n = static_cast<std::size_t>(grid - 1);
+    FCellNumbers.at(n).Write(*FGrids.at(n), col, row, text, value);
+}
+
+std::uint32_t TFrmMain::CellValue(int grid, int col, int row) const
+{
+    const auto n = static_cast<std::size_t>(grid - 1);
+    return FCellNumbers.at(n).Read(*FGrids.at(n), col, row);
+}
+
+void TFrmMain::SetCellValue(int grid, int col, int row, std::uint32_t value)
+{
+    WriteCell(grid, col, row, NumberText(value), value);
+}
+
+void TFrmMain::SetCellItemName(int grid, int col, int row, int code)
+{
+    WriteCell(grid, col, row, ItemNameText(code), std::nullopt);
+}
+
+QString TFrmMain::NumberText(std::uint32_t value)
+{
+    auto decimal = [value] {
+        // QString::number goes through the locale machinery; plain ASCII digits need none of it.
+        std::array<char, 10> digits{};
+        const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+        return QString::fromLatin1(digits.data(), end - digits.data());
+    };
+    if (value >= kSharedNumbers)
+        return decimal();
+    if (FNumberTexts.empty())
+        FNumberTexts.resize(kSharedNumbers);
+    QString& text = FNumberTexts[value];
+    if (text.isNull())
+        text = decimal();
+    return text;
+}
+
+QString TFrmMain::ItemNameText(int code)
+{
+    if (FItemNameTexts.empty())
+        FItemNameTexts.resize(savedata::ItemNames.size());
+    const std::size_t index = savedata::ItemNameIndex(code);
+    QString& text = FItemNameTexts[index];
+    if (text.isNull())
+        text = ToQString(savedata::ItemNames[index]);
+    return text;
+}
+
+std::string TFrmMain::EditText(int box) const
+{
+    return ToUtf8(FBoxes.at(static_cast<std::size_t>(box - 1))->text());
+}
+
+void TFrmMain::SetEditText(int box, std::string_view text)
+{
+    // setText raises textChanged, which runs txtChange as typing does.
+    FBoxes.at(static_cast<std::size_t>(box - 1))->setText(ToQString(text));
+}
+
+std::uint32_t TFrmMain::EditValue(int box) const
+{
+    return savedata::TextToValue(Utf16(FBoxes.at(static_cast<std::size_t>(box - 1))->text()));
+}
+
+void TFrmMain::SetEditValue(int box, std::uint32_t value)
+{
+    FBoxes.at(static_cast<std::size_t>(box - 1))->setText(NumberText(value));
+}
+
+bool TFrmMain::Checked(savedata::CheckList list, int item) const
+{
+    return FLists.at(static_cast<std::size_t>(list))->Checked(item);
+}
+
+void TFrmMain::SetChecked(savedata::CheckList list, int item, bool checked)
+{
+    FLists.at(static_cast<std::size_t>(list))->SetChecked(item, checked);
+}
+
+int TFrmMain::ItemCount(savedata::CheckList list) const
+{
+    return FLists.at(static_cast<std::size_t>(list))->Count();
+}
+
+int TFrmMain::ItemIndex(savedata::Combo combo) const
+{
+    return (combo == savedata::Combo::cmbChara ? cmbChara : cmbTitle)->currentIndex();
+}
+
+void TFrmMain::SetItemIndex(savedata::Combo combo, int index)
+{
+    QComboBox* box = combo == savedata::Combo::cmbChara ? cmbChara : cmbTitle;
+    box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1);
+}
+
+bool TFrmMain::NpcChecked() const
+{
+    return chkNpc->isChecked();
+}
+
+void TFrmMain::SetNpcChecked(bool checked)
+{
+    chkNpc->setChecked(checked);
+}
+
+void TFrmMain::SetSoubiCaption(int number, std::string_view caption)
+{
+    ShowSoubiCaption(number, ToQString(caption));
+}
+
+void TFrmMain::SetSoubiItemName(int number, int code)
+{
+    ShowSoubiCaption(number, ItemNameText(code));
+}
+
+void TFrmMain::ShowSoubiCaption(int number, const QString& caption)
+{
+    if (number < 1 || number > static_cast<int>(FSoubiLabels.size()))
+        return;
+    if (QLabel* label = FSoubiLabels[static_cast<std::size_t>(number - 1)]) {
+        label->setText(caption);
+        label->adjustSize();
+    }
+}
+
+void TFrmMain::SetMasteryBoxEnabled(bool enabled)
+{
+    TplEdit* box = FBoxes[0];
+    box->setEnabled(enabled);
+    SetControlColor(box, enabled);
+}
