@@ -1,6 +1,6 @@
 #include "app/StartUp.h"
 
-#include "app/FormFont.h"
+#include "app/FormLook.h"
 #include "app/FrmMain.h"
 #include "app/QtPrompter.h"
 #include "app/QtTranslation.h"
@@ -26,7 +26,7 @@ int Run(int& argc, char* argv[], const std::function<void(TFrmMain&)>& beforeSho
 
     QTranslator qtTranslation;
     QtTranslation::InstallJapanese(qtTranslation);
-    FormFont::UseForApplication();
+    FormLook::UseForApplication();
 
     // The application title (ApplicationTitle) captions the default error report. It is not made
     // Qt's display name, which Qt would append to every window caption.

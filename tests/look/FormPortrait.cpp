@@ -2,7 +2,7 @@
 // folder it is given, and prints the faces its captions and grids are drawn in. The look tests start
 // it once for each locale, desktop theme and style, which take effect only when set before a
 // program starts.
-#include "app/FormFont.h"
+#include "app/FormLook.h"
 #include "app/FrmMain.h"
 #include "app/ScriptedPrompter.h"
 #include "controls/StrCGrid.h"
@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRawFont>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTest>
 
@@ -49,7 +50,12 @@ int main(int argc, char* argv[])
         return 3;
     file.close();
 
-    FormFont::UseForApplication();
+    // What the desktop's settings gave the application, so a test knows they took effect.
+    const bool darkDesktop = QApplication::palette().color(QPalette::Window).lightness() < 128;
+    std::printf("desktop style: %s\n", qPrintable(QApplication::style()->name()));
+    std::printf("desktop palette: %s\n", darkDesktop ? "dark" : "light");
+
+    FormLook::UseForApplication();
     ScriptedPrompter prompter;
     TFrmMain form(prompter);
     form.show();

@@ -7,10 +7,14 @@
 #include <QProcessEnvironment>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <ostream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -23,9 +27,20 @@ struct Setting {
     std::vector<std::pair<const char*, const char*>> environment;
 };
 
+// What form_portrait drew and said: "key: value" lines (the faces, what the desktop gave) and a
+// picture of each page.
 struct Portrait {
-    QString faces;
+    std::map<QString, QString> facts;
     std::vector<QImage> pages;
+
+    QString Faces() const
+    {
+        auto fact = [this](const char* key) {
+            const auto found = facts.find(QString::fromLatin1(key));
+            return found == facts.end() ? QString() : found->second;
+        };
+        return fact("form face") + QStringLiteral(" / ") + fact("grid face");
+    }
 };
 
 // The environment of a desktop that sets none of what the settings under test set.
@@ -62,7 +77,12 @@ Portrait Draw(const Setting& setting, const QTemporaryDir& scratch)
                       << errors.toStdString();
         return portrait;
     }
-    portrait.faces = QString::fromUtf8(portraitist.readAllStandardOutput()).trimmed();
+    const QStringList lines = QString::fromUtf8(portraitist.readAllStandardOutput()).split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        const qsizetype colon = line.indexOf(QStringLiteral(": "));
+        if (colon > 0)
+            portrait.facts[line.left(colon)] = line.mid(colon + 2).trimmed();
+    }
     for (int page = 1; page <= kPages; ++page)
         portrait.pages.emplace_back(QDir(folder).filePath(QStringLiteral("page%1.png").arg(page)));
     return portrait;
@@ -128,9 +148,69 @@ TEST(FormLook, AJapaneseLocaleDrawsTheSameFacesAndPixelsAsTheCLocale)
     QTemporaryDir scratch;
     const Portrait c = Draw(kCLocale, scratch);
     const Portrait japanese = Draw(kJapaneseLocale, scratch);
-    ASSERT_FALSE(c.faces.isEmpty());
-    EXPECT_EQ(japanese.faces.toStdString(), c.faces.toStdString());
+    ASSERT_FALSE(c.facts.empty());
+    EXPECT_EQ(japanese.Faces().toStdString(), c.Faces().toStdString());
     ExpectSamePictures(c, japanese, kJapaneseLocale.name);
 }
+
+// A desktop whose theme or style differs from Qt's defaults, in the players' locale.
+struct Desktop {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> environment;
+    // What the portrait says only when the setting reached the application, so that a setting
+    // whose plugin is missing cannot pass unseen.
+    const char* fact;
+    const char* value;
+};
+
+void PrintTo(const Desktop& desktop, std::ostream* out) { *out << desktop.name; }
+
+const Desktop kDesktops[] = {
+    {"gtk3_dark_theme", {{"QT_QPA_PLATFORMTHEME", "gtk3"}, {"GTK_THEME", "Adwaita:dark"}}, "desktop palette", "dark"},
+    {"adwaita_dark_style", {{"QT_STYLE_OVERRIDE", "Adwaita-Dark"}}, "desktop style", "adwaita-dark"},
+    {"windows_style", {{"QT_STYLE_OVERRIDE", "windows"}}, "desktop style", "windows"},
+    {"gtk3_dark_theme_and_windows_style",
+     {{"QT_QPA_PLATFORMTHEME", "gtk3"}, {"GTK_THEME", "Adwaita:dark"}, {"QT_STYLE_OVERRIDE", "windows"}},
+     "desktop palette", "dark"},
+};
+
+class DesktopLook : public ::testing::TestWithParam<Desktop> {
+protected:
+    static void SetUpTestSuite()
+    {
+        scratch_ = new QTemporaryDir;
+        plain_ = new Portrait(Draw(kJapaneseLocale, *scratch_));
+    }
+    static void TearDownTestSuite()
+    {
+        delete plain_;
+        delete scratch_;
+    }
+
+    static QTemporaryDir* scratch_;
+    static Portrait* plain_;
+};
+
+QTemporaryDir* DesktopLook::scratch_ = nullptr;
+Portrait* DesktopLook::plain_ = nullptr;
+
+TEST_P(DesktopLook, DrawsTheFormAsThePlainDesktopDoes)
+{
+    const Desktop& desktop = GetParam();
+    Setting setting{desktop.name, kJapaneseLocale.environment};
+    setting.environment.insert(setting.environment.end(), desktop.environment.begin(), desktop.environment.end());
+    const Portrait themed = Draw(setting, *scratch_);
+    ASSERT_FALSE(plain_->facts.empty());
+    ASSERT_FALSE(themed.facts.empty());
+    const auto fact = themed.facts.find(QString::fromLatin1(desktop.fact));
+    ASSERT_TRUE(fact != themed.facts.end() && fact->second == QString::fromLatin1(desktop.value))
+        << desktop.name << " did not reach the application (" << desktop.fact << " should be " << desktop.value
+        << "); scripts/install-deps installs its theme and styles";
+    EXPECT_EQ(themed.Faces().toStdString(), plain_->Faces().toStdString());
+    ExpectSamePictures(*plain_, themed, desktop.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, DesktopLook, ::testing::ValuesIn(kDesktops),
+                         [](const ::testing::TestParamInfo<Desktop>& param) { return std::string(param.param.name); });
 
 }  // namespace
