@@ -7,12 +7,19 @@ The machine may be shared, so absolute times drift: every budget is a ratio of t
 in the same run, interleaved. In-process figures come from Google Benchmark with repetitions in
 random interleaving (median of each side, CPU time: they only compute); the save, whose flush waits
 for a disk shared with others, runs its two sides in pairs and takes the median of the pair ratios
-(wall time). Process figures run the editor's probe and the minimal
-program alternately and take the median of the pair-by-pair ratios.
+(wall time). Process figures run the editor's probe and the stock page (the editor's first page as a
+Qt developer would build it from stock widgets) alternately and take the median of the pair-by-pair
+ratios; the minimal program (a frame of three empty pages) runs with them as the floor, reported but
+not budgeted. The probes run in a real X window: an Xvfb of the runner's own on the xcb platform
+(the window icon and the window system's round trips count there, as they do for a user), offscreen
+only when no X server can be started; the table says which. Memory is each probe's high-water mark
+at its first paint. Instructions to the first paint are counted by callgrind, one run per side, when
+valgrind is installed.
 """
 import atexit
 import json
 import os
+import re
 import shutil
 import statistics
 import subprocess
@@ -26,8 +33,9 @@ BUDGETS = [
     ("load_window", 1.5, "load sequence into the shown form", "same sets in a plain loop", "cpu_time"),
     ("slot_switch", 1.5, "slot switch of the shown form", "no-op walks + plain loop", "cpu_time"),
     ("grid_paint", 0.8, "inventory grid, top + 1 page down", "QTableWidget, same size/content", "cpu_time"),
-    ("startup", 1.10, "editor start to first paint", "minimal QMainWindow + tabs", None),
-    ("startup_rss", 1.10, "editor peak RSS", "minimal QMainWindow + tabs", None),
+    ("startup", 0.95, "editor start to first paint", "stock page", None),
+    ("startup_instructions", 0.90, "the same, in instructions (callgrind)", "stock page", None),
+    ("startup_rss", 1.00, "editor high-water mark at first paint", "stock page", None),
     ("save", 1.2, "store + seal + write + fsync", "pwrite 2560 B + fsync", "pairs"),
 ]
 PROGRAMS = {"walks": "bench_savedata_fieldmap", "load_window": "bench_app_window",
@@ -64,11 +72,39 @@ def run_benchmark(program, repetitions):
 
 _marker_dir = tempfile.mkdtemp(prefix="bench-runtime-")
 atexit.register(shutil.rmtree, _marker_dir, True)
+os.chmod(_marker_dir, 0o700)  # as a runtime folder must be, or Qt warns
+_display = {"QT_QPA_PLATFORM": "offscreen"}
+
+
+def start_x_server():
+    """Starts an Xvfb of our own; the platform the probes then use, and a note when it failed."""
+    if not shutil.which("Xvfb"):
+        return "offscreen (no Xvfb installed)"
+    read_end, write_end = os.pipe()
+    try:
+        # -displayfd picks a free display and writes its number once the server accepts clients;
+        # -noreset keeps it up between the probes' connections.
+        server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-noreset", "-nolisten", "tcp"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    except OSError as error:
+        return f"offscreen (Xvfb did not start: {error})"
+    finally:
+        os.close(write_end)
+    with os.fdopen(read_end) as ready:
+        number = ready.readline().strip()
+    if not number.isdigit():
+        server.kill()
+        server.wait()
+        return "offscreen (Xvfb did not start)"
+    atexit.register(lambda: (server.terminate(), server.wait()))
+    _display.update({"QT_QPA_PLATFORM": "xcb", "DISPLAY": f":{number}"})
+    return f"xcb on Xvfb :{number}"
 
 
 def probe_env():
     env = dict(os.environ)
-    env.setdefault("QT_QPA_PLATFORM", "offscreen")
+    env.update(_display)
     # The editor's single-copy marker goes to a folder of its own, so a running editor does not
     # stop the probe and the probe does not stop the user's editor.
     env["XDG_RUNTIME_DIR"] = _marker_dir
@@ -76,44 +112,76 @@ def probe_env():
 
 
 def run_probe(args):
-    """(milliseconds from process start to first paint, peak RSS in KiB, stdout lines)."""
+    """(milliseconds from process start to first paint, high-water mark at the first paint in KiB,
+    stdout lines)."""
     start = time.clock_gettime_ns(time.CLOCK_MONOTONIC)
-    proc = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=probe_env())
-    out = proc.stdout.read().decode("utf-8", "replace")
-    _, status, usage = os.wait4(proc.pid, 0)
-    proc.returncode = os.waitstatus_to_exitcode(status)
+    proc = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=probe_env())
+    out = proc.stdout.decode("utf-8", "replace")
     lines = out.splitlines()
     painted = [int(l.split()[1]) for l in lines if l.startswith("painted ")]
-    if proc.returncode != 0 or not painted:
+    peak = [int(l.split()[2]) for l in lines if l.startswith("memory VmHWM:")]
+    if proc.returncode != 0 or not painted or not peak:
         raise RuntimeError(f"{args[0]} ended with {proc.returncode} and printed {out!r}")
-    return (painted[0] - start) / 1e6, usage.ru_maxrss, lines
+    return (painted[0] - start) / 1e6, peak[0], lines
+
+
+def count_instructions(args, scratch):
+    """Instructions from process start to the first paint, by callgrind; None without valgrind."""
+    if not shutil.which("valgrind"):
+        return None
+    out = os.path.join(scratch, "callgrind.out")
+    for old in os.listdir(scratch):
+        os.unlink(os.path.join(scratch, old))
+    # The counts are dumped on entry to the probes' FirstPaintReached: the first dump ends there.
+    subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}", "--dump-before=FirstPaintReached",
+                    "--dump-instr=no", *args], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                   env=probe_env())
+    with open(f"{out}.1") as dump:
+        for line in dump:
+            m = re.match(r"(?:summary|totals): (\d+)", line)
+            if m:
+                return int(m.group(1))
+    raise RuntimeError(f"callgrind wrote no count for {args[0]}")
 
 
 def startup_figures(bin_dir, runs):
     editor = [os.path.join(bin_dir, "probe_startup")]
     # A first start of each fills the font cache and the page cache; it is not counted.
     _, _, lines = run_probe(editor)
-    family = next((l[len("family "):] for l in lines if l.startswith("family ")), "")
-    minimal = [os.path.join(bin_dir, "probe_minimal"), family]
+    def printed(key):
+        return next((l[len(key) + 1:] for l in lines if l.startswith(key + " ")), "")
+    stock = [os.path.join(bin_dir, "probe_stock"), printed("family"), printed("grid_family")]
+    minimal = [os.path.join(bin_dir, "probe_minimal"), printed("family")]
+    run_probe(stock)
     run_probe(minimal)
-    pairs = []
+    samples = []
     for i in range(runs):
-        # The order within a pair alternates, so neither side always comes first.
-        if i % 2 == 0:
-            a = run_probe(editor)
-            b = run_probe(minimal)
-        else:
-            b = run_probe(minimal)
-            a = run_probe(editor)
-        pairs.append((a, b))
-    times = [(a[0], b[0]) for a, b in pairs]
-    rss = [(a[1], b[1]) for a, b in pairs]
-    return (
-        (statistics.median(t for t, _ in times), statistics.median(t for _, t in times),
-         statistics.median(x / y for x, y in times), "ms"),
-        (statistics.median(r for r, _ in rss) / 1024, statistics.median(r for _, r in rss) / 1024,
-         statistics.median(x / y for x, y in rss), "MiB"),
-    )
+        # The order rotates, so no side always comes first or follows the same one.
+        order = [editor, stock, minimal][i % 3:] + [editor, stock, minimal][:i % 3]
+        if i % 2:
+            order.reverse()
+        got = {id(args): run_probe(args) for args in order}
+        samples.append((got[id(editor)], got[id(stock)], got[id(minimal)]))
+
+    def pairs(side, column, scale, unit):
+        measured = [s[0][column] for s in samples]
+        peer = [s[side][column] for s in samples]
+        return (statistics.median(measured) * scale, statistics.median(peer) * scale,
+                statistics.median(m / p for m, p in zip(measured, peer)), unit)
+
+    figures = {"startup": pairs(1, 0, 1, "ms"), "startup_rss": pairs(1, 1, 1 / 1024, "MiB")}
+    floor = {"startup": pairs(2, 0, 1, "ms"), "startup_rss": pairs(2, 1, 1 / 1024, "MiB")}
+    scratch = tempfile.mkdtemp(prefix="bench-callgrind-")
+    try:
+        counts = [count_instructions(args, scratch) for args in (editor, stock, minimal)]
+    finally:
+        shutil.rmtree(scratch, True)
+    if counts[0] is None:
+        figures["startup_instructions"] = "skipped: valgrind is not installed (scripts/install-deps --bench brings it)"
+    else:
+        figures["startup_instructions"] = (counts[0] / 1e6, counts[1] / 1e6, counts[0] / counts[1], "M instr")
+        floor["startup_instructions"] = (counts[0] / 1e6, counts[2] / 1e6, counts[0] / counts[2], "M instr")
+    return figures, floor
 
 
 def main():
@@ -144,13 +212,20 @@ def main():
             continue
         measured, peer = statistics.median(m[column]), statistics.median(p[column])
         figures[name] = (measured, peer, measured / peer, "µs" + (" cpu" if column == "cpu_time" else " wall"))
-    figures["startup"], figures["startup_rss"] = startup_figures(bin_dir, runs)
+    platform = start_x_server()
+    startup, floor = startup_figures(bin_dir, runs)
+    figures.update(startup)
 
     rows = []
     failed = False
     lines = []
+    skipped = []
     for name, budget, what, peer_what, _ in BUDGETS:
         f = figures.get(name)
+        if isinstance(f, str):
+            rows.append((name, "skipped", "", "", f"{budget:.2f}", ""))
+            skipped.append(f"  {name}: {f}")
+            continue
         if f is None:
             rows.append((name, "not measured", "", "", f"{budget:.2f}", "FAILED"))
             failed = True
@@ -161,6 +236,10 @@ def main():
         rows.append((name, f"{measured:.4g} {unit}", f"{peer:.4g} {unit}", f"{ratio:.3f}", f"{budget:.2f}",
                      "ok" if ok else "MISSED"))
         lines.append(f"{name} {ratio:.3f} {budget:.2f}")
+    # The minimal program is the floor: what any Qt window of this frame costs. Not budgeted.
+    for name, f in floor.items():
+        measured, peer, ratio, unit = f
+        rows.append((f"{name} (floor)", f"{measured:.4g} {unit}", f"{peer:.4g} {unit}", f"{ratio:.3f}", "", ""))
 
     header = ("figure", "measured", "peer", "ratio", "budget", "")
     widths = [max(len(r[i]) for r in rows + [header]) for i in range(len(header))]
@@ -168,8 +247,12 @@ def main():
     for r in [header] + rows:
         print("  ".join(c.ljust(w) if i in (0, 1, 2) else c.rjust(w) for i, (c, w) in enumerate(zip(r, widths))))
     print()
+    for line in skipped:
+        print(line)
     for name, _, what, peer_what, _ in BUDGETS:
-        print(f"  {name:12} {what}  vs  {peer_what}")
+        print(f"  {name:20} {what}  vs  {peer_what}")
+    print(f"  {'(floor)':20} the editor's probe  vs  minimal QMainWindow + three empty tabs")
+    print(f"  start-up probes ran on {platform}")
 
     with open(os.path.join(build, "ratios.txt"), "w") as out:
         out.write("\n".join(lines) + "\n")

@@ -2,6 +2,8 @@
 // Shared by the start-up probes: once the window has finished its first paint, print the moment
 // (CLOCK_MONOTONIC, nanoseconds) and leave the event loop. The runner takes the moment it started
 // the process from the same clock, so the difference covers loading, linking and building the window.
+// Under callgrind the runner dumps the counts on entry to FirstPaintReached, so the first dump holds
+// the instructions from process start to the first paint and nothing of the way out.
 
 #include <QApplication>
 #include <QEvent>
@@ -11,6 +13,12 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+
+// Out of line and unmangled, so callgrind's --dump-before finds it by this one name.
+extern "C" [[gnu::noinline]] inline void FirstPaintReached()
+{
+    asm volatile("");
+}
 
 class QuitAfterFirstPaint : public QObject {
 public:
@@ -25,6 +33,7 @@ protected:
             QMetaObject::invokeMethod(
                 this,
                 [] {
+                    FirstPaintReached();
                     timespec now{};
                     clock_gettime(CLOCK_MONOTONIC, &now);
                     std::printf("painted %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);

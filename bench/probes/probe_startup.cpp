@@ -2,6 +2,7 @@
 #include "FirstPaint.h"
 
 #include "app/FormFont.h"
+#include "app/FrmMain.h"
 #include "app/StartUp.h"
 
 #include <cstdio>
@@ -12,8 +13,9 @@ int main(int argc, char* argv[])
     std::unique_ptr<QuitAfterFirstPaint> probe;
     const int result = StartUp::Run(argc, argv, [&probe](TFrmMain& form) {
         probe = std::make_unique<QuitAfterFirstPaint>(&form);
-        // The family the peers are to use, so that all draw with the same face.
+        // The families the peers are to use, so that all draw with the same faces.
         std::printf("family %s\n", FormFont::Family().toUtf8().constData());
+        std::printf("grid_family %s\n", FormFont::GridFamily().toUtf8().constData());
     });
     // Without a form (another copy holds the marker) there was nothing to measure.
     return probe ? result : 1;
