@@ -47,11 +47,11 @@ public:
         return handled;
     }
 
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    // No width of its own: a list view makes every entry at least as wide as its viewport, so the
+    // entries are exactly that wide and the view has nothing to scroll sideways to.
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
     {
-        QSize size = QStyledItemDelegate::sizeHint(option, index);
-        size.setHeight(list_->ItemHeight());
-        return size;
+        return {0, list_->ItemHeight()};
     }
 
 private:
@@ -62,6 +62,11 @@ TCheckListBox::TCheckListBox(QWidget* parent) : QListWidget(parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
+    // As a Windows list box made without the horizontal scroll style: a name wider than the box is
+    // cut at its edge, and no scroll bar ever takes the room of the bottom entry in view, whatever
+    // face the locale gives the names.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTextElideMode(Qt::ElideNone);
     setItemDelegate(new CheckDelegate(this));
     if (QStyle* base = QStyleFactory::create(QApplication::style()->name())) {
         auto* style = new FittingCheckStyle(base, this);

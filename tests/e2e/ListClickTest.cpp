@@ -1,7 +1,11 @@
 // Mouse clicks on the check-list boxes in a real window, where the press on an entry's check box
 // goes through Qt's item delegate: the clicked entry must be the selected one when its toggle is
-// reported, and only the left button may select.
+// reported, only the left button may select, and the bottom entry in view takes its click.
 #include "EditorSession.h"
+
+#include <locale.h>
+
+#include <optional>
 
 namespace e2e {
 namespace {
@@ -10,10 +14,16 @@ namespace {
 constexpr std::size_t kSkillFlags = 353;
 constexpr std::size_t kMasteryTable = 550;
 constexpr std::size_t kWorldState = 2354;
+constexpr std::size_t kCompanion2 = 118;    // position 2's record, its character byte first
+constexpr std::size_t kSpellFlags2 = 390;   // position 2's spell marks, one byte per entry
+constexpr std::uint8_t kArche = 3;          // the character code of "アーチェ", 24 spells
+constexpr std::size_t kArcheSpells = 24;
 
 // Where the lists sit on their pages: group box origin plus the list's place in it.
 constexpr int kSkillsX = 152 + 12, kSkillsY = 7 + 18;  // clstOugi in gbox1
 constexpr int kEventsX = 10 + 12, kEventsY = 7 + 18;   // clstEvnt in gbox4
+constexpr int kSpellsX = 152 + 12, kSpellsY = 50 + 18;  // clstJutu in gbox3
+constexpr int kSpellsInView = 8;  // 100 pixels less the two 2-pixel edges hold eight entries
 constexpr int kMasteryX = 152 + 180 + 17, kMasteryY = 7 + 98 + 10;  // the middle of txtValue1
 // Inside a list: the frame, then entries 12 pixels high whose check box starts a few pixels in.
 constexpr int kListFrame = 2, kItemHeight = 12, kCheckBoxX = 9, kTextX = 60;
@@ -93,6 +103,47 @@ TEST_F(ListClickWindow, RightAndMiddleClicksLeaveTheSelectedSkillAlone) {
     EXPECT_EQ(SavedSlot1(kMasteryTable + 1), 77) << "the highlight moved away from the selected skill";
     EXPECT_EQ(SavedSlot1(kMasteryTable + 5), 35);
     EXPECT_EQ(SavedSlot1(kSkillFlags + 4), 0) << "another button than the left toggled a check box";
+}
+
+// The Japanese locale once gave the names a wider face, and the list a sideways scroll bar over its
+// bottom entry, so that a click there toggled nothing. The editor runs in that locale here.
+class ListClickJapaneseWindow : public ListClickWindow {
+protected:
+    void SetUp() override {
+        if (locale_t japanese = newlocale(LC_ALL_MASK, "ja_JP.UTF-8", nullptr)) {
+            freelocale(japanese);
+        } else {
+            FAIL() << "the locale ja_JP.UTF-8 is not installed: scripts/install-deps generates it";
+        }
+        if (const char* before = std::getenv("LC_ALL")) saved_ = before;
+        setenv("LC_ALL", "ja_JP.UTF-8", 1);
+        ListClickWindow::SetUp();
+    }
+    void TearDown() override {
+        ListClickWindow::TearDown();
+        if (saved_) setenv("LC_ALL", saved_->c_str(), 1);
+        else unsetenv("LC_ALL");
+    }
+    std::optional<std::string> saved_;
+};
+
+TEST_F(ListClickJapaneseWindow, TheBottomSpellInViewTogglesByItsCheckBox) {
+    PutSlot1(kCompanion2, kArche);
+    for (std::size_t i = 0; i < kArcheSpells; ++i) PutSlot1(kSpellFlags2 + i, 0);
+    OpenThroughDialog();
+    ASSERT_TRUE(WaitForWindow("開く", 1s).empty()) << "the open dialog did not take the path";
+
+    Key("ctrl+Tab");
+    ClickOnPage(kSpellsX + kCheckBoxX, EntryY(kSpellsY, kSpellsInView - 1));
+    Screenshot("list-click-bottom-spell-in-view");
+    SaveAnsweringYes();
+
+    const std::vector<std::uint8_t> saved = ReadAll(file_);
+    for (std::size_t i = 0; i < kArcheSpells; ++i) {
+        EXPECT_EQ(static_cast<int>(saved.at(savedata::kImageOffset + kSpellFlags2 + i)),
+                  i == static_cast<std::size_t>(kSpellsInView - 1) ? 1 : 0)
+            << "spell " << i;
+    }
 }
 
 }  // namespace
