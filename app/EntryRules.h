@@ -3,14 +3,10 @@
 #include <cstdint>
 #include <optional>
 
-// The limits of typed values in the three grids: how many characters a cell's in-place editor takes
-// and the largest value a finished edit keeps. The edit boxes' limits are savedata's kEditBoxLimits.
+// Where the window's grids keep the values that typing enters. The limits themselves (editor length,
+// largest value) are savedata's CellRuleOf and StatRowRule, beside the edit boxes' kEditBoxLimits, so
+// that every front end clamps a typed value by one table.
 namespace EntryRules {
-
-struct CellRule {
-    int editorLength;       // characters the in-place editor accepts
-    std::uint32_t largest;  // a finished edit is clamped to this
-};
 
 // Grid Tags: 1 sGrid1 (lead character), 2 sGrid2 (companion), 3 sGrid3 (inventory).
 inline constexpr int kInventoryGridTag = 3;
@@ -20,13 +16,6 @@ inline constexpr int kInventoryNameCol = 3;
 inline constexpr int kStatValueCol = 1;
 inline constexpr int kFirstEquipmentRow = 13;  // rows 13..19 of both character grids hold item codes
 inline constexpr int kLastEquipmentRow = 19;
-
-// The rule of a cell; nullopt for a column of the inventory grid that takes no edit. The character
-// grids go by row alone (row 0 and unknown rows fall under the rule of row 1).
-std::optional<CellRule> RuleOf(int gridTag, int col, int row);
-
-// The rule of a row of the character grids (sGrid1, sGrid2).
-CellRule StatRowRule(int row);
 
 // The label showing the item name of an equipment row, by grid Tag: lblSoubi<row + offset>.
 std::optional<int> SoubiLabelNumber(int gridTag, int row);

@@ -8,6 +8,7 @@
 #include "controls/StrCGrid.h"
 #include "controls/plEdit.h"
 #include "platform/Types.h"
+#include "savedata/Limits.h"
 #include "savedata/NameTables.h"
 #include "savedata/TextNumber.h"
 
@@ -46,7 +47,7 @@ void TFrmMain::sGrid3KeyDown(QObject* Sender, quint16& Key)
                                 QStringLiteral("変更確認")))
             return;
         // Every item code 1..319 once, in code order, with the largest count; the last place stays empty.
-        const QString fullCount = QString::number(EntryRules::RuleOf(EntryRules::kInventoryGridTag, kInventoryCountCol, 1)->largest);
+        const QString fullCount = QString::number(savedata::CellRuleOf(EntryRules::kInventoryGridTag, kInventoryCountCol, 1)->largest);
         for (int row = 1; row < lastRow; ++row) {
             grid->SetCells(kInventoryCodeCol, row, QString::number(row));
             grid->SetCells(kInventoryCountCol, row, fullCount);

@@ -1,6 +1,6 @@
 #include "app/Presets.h"
 
-#include "app/EntryRules.h"
+#include "savedata/Limits.h"
 
 namespace Presets {
 
@@ -14,7 +14,7 @@ Values MakeStrongest()
 {
     Values values{};
     for (int row = 1; row <= kRows; ++row)
-        values[static_cast<std::size_t>(row - 1)] = EntryRules::StatRowRule(row).largest;
+        values[static_cast<std::size_t>(row - 1)] = savedata::StatRowRule(row).largest;
     return values;
 }
 

@@ -34,7 +34,7 @@ void TFrmMain::sGridGetEditText(QObject* Sender, int ACol, int ARow, QString&)
     auto* grid = dynamic_cast<TStrColGrid*>(Sender);
     if (grid == nullptr || grid->InplaceEditor() == nullptr)
         return;
-    const auto rule = EntryRules::RuleOf(TagOf(grid), ACol, ARow);
+    const auto rule = savedata::CellRuleOf(TagOf(grid), ACol, ARow);
     if (!rule)
         return;
     // Queued: it takes hold after the grid has filled the editor, and never cuts the loaded text.
@@ -53,7 +53,7 @@ void TFrmMain::sGridSetEditText(QObject* Sender, int ACol, int ARow, const QStri
     if (grid == nullptr)
         return;
     const int tag = TagOf(grid);
-    const auto rule = EntryRules::RuleOf(tag, ACol, ARow);
+    const auto rule = savedata::CellRuleOf(tag, ACol, ARow);
     if (!rule)
         return;  // a column of the inventory that takes no edit: cell and sentinel stay
     const std::uint32_t value = std::min(savedata::TextToValue(ToUtf8(Value)), rule->largest);

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "savedata/NameTables.h"
+
 namespace savedata {
 
 // Largest value of each edit box txtValue1..txtValue10, by its Tag (index 0 is unused). The window
@@ -26,6 +28,66 @@ inline constexpr std::array<std::uint32_t, 11> kEditBoxLimits{
 constexpr std::optional<std::uint32_t> EditBoxLimit(int tag) {
     if (tag < 1 || tag >= static_cast<int>(kEditBoxLimits.size())) return std::nullopt;
     return kEditBoxLimits[static_cast<std::size_t>(tag)];
+}
+
+// The limits of a grid cell: how many characters its in-place editor takes and the largest value a
+// finished edit keeps. Every front end that takes a typed value for a cell clamps it with these.
+struct CellRule {
+    int editorLength;       // characters the in-place editor accepts
+    std::uint32_t largest;  // a finished edit is clamped to this
+};
+
+namespace cell_limits {
+
+inline constexpr auto kLargestItemCode = static_cast<std::uint32_t>(ItemNames.size() - 1);  // 319
+
+struct RowRange {
+    int first;
+    int last;
+    CellRule rule;
+};
+// Rows of sGrid1 and sGrid2, one rule for both; the companion grid simply has no rows past 19.
+inline constexpr std::array<RowRange, 7> kStatRows{{
+    {2, 5, {5, 65535}},                 // current/max HP and TP
+    {6, 6, {7, 9999999}},               // EXP
+    {7, 7, {5, 65535}},                 // STR
+    {13, 19, {3, kLargestItemCode}},    // equipment codes
+    {24, 24, {1, 8}},                   // number of stars
+    {1, 1, {3, 255}},                   // LV
+    {8, 23, {3, 255}},                  // CON .. evasion, the range values
+}};
+inline constexpr CellRule kOtherRow{3, 255};
+
+struct InventoryColumn {
+    int col;
+    CellRule rule;
+};
+// Columns of sGrid3: the item code and the count; the name column takes no edit.
+inline constexpr std::array<InventoryColumn, 2> kInventoryColumns{{
+    {1, {3, kLargestItemCode}},
+    {2, {2, 15}},
+}};
+inline constexpr int kInventoryGrid = 3;
+
+}  // namespace cell_limits
+
+// The rule of a row of the character grids (sGrid1, sGrid2); row 0 and unknown rows fall under the
+// rule of row 1.
+constexpr CellRule StatRowRule(int row) {
+    for (const cell_limits::RowRange& range : cell_limits::kStatRows) {
+        if (row >= range.first && row <= range.last) return range.rule;
+    }
+    return cell_limits::kOtherRow;
+}
+
+// The rule of a cell of grid 1..3 (sGrid1..sGrid3); nullopt for a column of the inventory grid that
+// takes no edit. The character grids go by row alone.
+constexpr std::optional<CellRule> CellRuleOf(int grid, int col, int row) {
+    if (grid != cell_limits::kInventoryGrid) return StatRowRule(row);
+    for (const cell_limits::InventoryColumn& column : cell_limits::kInventoryColumns) {
+        if (column.col == col) return column.rule;
+    }
+    return std::nullopt;
 }
 
 }  // namespace savedata
