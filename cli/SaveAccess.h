@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "savedata/SaveFile.h"
+
+namespace savecli {
+
+// A failure the program reports in one line on stderr, with exit status 2, having written nothing.
+class CommandError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The three slots of a save file, read after the size test the window makes. Inspection opens the
+// file for reading only, so a save that nobody may write can still be looked at; the commands that
+// write open it as the window does (for reading and writing), so such a file fails before any change.
+enum class Access { Inspect, Write };
+savedata::SaveFile ReadSave(const std::filesystem::path& path, Access access, savedata::FileServices& files);
+
+// Slot n (1..3) made current; an error unless it holds a save.
+void SelectSlot(savedata::SaveFile& save, int slot);
+bool SlotHoldsSave(const savedata::SaveFile& save, int slot);
+
+// "<path>: <what>", the form of every error message.
+std::string AboutFile(const std::filesystem::path& path, std::string_view what);
+
+}  // namespace savecli

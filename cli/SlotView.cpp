@@ -1,0 +1,88 @@
+#include "cli/SlotView.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "savedata/FieldMap.h"
+#include "savedata/Limits.h"
+#include "savedata/NameTables.h"
+#include "savedata/TextNumber.h"
+
+namespace savecli {
+
+using savedata::CheckList;
+using savedata::Combo;
+
+SlotView::SlotView(int companionNo, int skillIndex) : companionNo_(companionNo), skillIndex_(skillIndex) {
+    lists_[CheckList::clstOugi].assign(savedata::SkillNames.size(), false);
+    lists_[CheckList::clstItem].assign(savedata::ValuableNames.size(), false);
+    lists_[CheckList::clstEvnt].assign(savedata::EventNames.size(), false);
+    lists_[CheckList::clstJutu];
+    boxes_.fill("0");
+}
+
+std::string SlotView::CellText(int grid, int col, int row) const {
+    const auto it = cells_.find({grid, col, row});
+    return it == cells_.end() ? std::string{} : it->second;
+}
+
+void SlotView::SetCellText(int grid, int col, int row, std::string_view text) { cells_[{grid, col, row}] = std::string(text); }
+
+std::string SlotView::EditText(int box) const {
+    if (!savedata::EditBoxLimit(box)) throw std::logic_error("the window has no box txtValue" + std::to_string(box));
+    return boxes_[static_cast<std::size_t>(box)];
+}
+
+void SlotView::SetEditText(int box, std::string_view text) {
+    const auto limit = savedata::EditBoxLimit(box);
+    if (!limit) throw std::logic_error("the window has no box txtValue" + std::to_string(box));
+    boxes_[static_cast<std::size_t>(box)] = savedata::ValueToText(std::min(savedata::TextToValue(text), *limit));
+}
+
+bool SlotView::Checked(CheckList list, int item) const {
+    const auto& items = Items(list);
+    if (item < 0 || item >= static_cast<int>(items.size())) throw std::logic_error("a list item that does not exist");
+    return items[static_cast<std::size_t>(item)];
+}
+
+void SlotView::SetChecked(CheckList list, int item, bool checked) {
+    auto& items = Items(list);
+    if (item < 0 || item >= static_cast<int>(items.size())) throw std::logic_error("a list item that does not exist");
+    items[static_cast<std::size_t>(item)] = checked;
+}
+
+int SlotView::ItemCount(CheckList list) const { return static_cast<int>(Items(list).size()); }
+
+int SlotView::ItemIndex(Combo combo) const { return combo == Combo::cmbChara ? chara_ : title_; }
+
+void SlotView::SetItemIndex(Combo combo, int index) {
+    const auto count = static_cast<int>(combo == Combo::cmbChara ? savedata::CharacterNames.size() : savedata::TitleNames.size());
+    (combo == Combo::cmbChara ? chara_ : title_) = index >= 0 && index < count ? index : -1;
+}
+
+void SlotView::SetSoubiCaption(int number, std::string_view caption) { soubi_[number] = std::string(caption); }
+
+std::string SlotView::SoubiCaption(int number) const {
+    const auto it = soubi_.find(number);
+    return it == soubi_.end() ? std::string{} : it->second;
+}
+
+void SlotView::RebuildSpellList() {
+    shownCharacter_ = std::max(chara_, 0);
+    lists_[CheckList::clstJutu].assign(savedata::SpellList(shownCharacter_).size(), false);
+}
+
+std::vector<bool>& SlotView::Items(CheckList list) { return lists_.at(list); }
+const std::vector<bool>& SlotView::Items(CheckList list) const { return lists_.at(list); }
+
+SlotView ShowSlot(savedata::SaveFile& save, int companionNo, int skillIndex) {
+    SlotView view(companionNo, skillIndex);
+    savedata::WalkCommonFields(save, view, savedata::Direction::Load);
+    savedata::TransferSkillMastery(save, view, savedata::Direction::Load);
+    savedata::WalkCompanionFields(save, view, savedata::Direction::Load);
+    view.RebuildSpellList();
+    savedata::TransferCompanionSpells(save, view, savedata::Direction::Load);
+    return view;
+}
+
+}  // namespace savecli

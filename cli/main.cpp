@@ -1,0 +1,5 @@
+#include <iostream>
+
+#include "cli/Program.h"
+
+int main(int argc, char** argv) { return savecli::Run(argc, argv, {std::cin, std::cout, std::cerr}); }
