@@ -21,29 +21,22 @@ std::string TFrmMain::CellText(int grid, int col, int row) const
 
 void TFrmMain::SetCellText(int grid, int col, int row, std::string_view text)
 {
-    WriteCell(grid, col, row, ToQString(text), std::nullopt);
-}
-
-void TFrmMain::WriteCell(int grid, int col, int row, const QString& text, std::optional<std::uint32_t> value)
-{
-    const auto n = static_cast<std::size_t>(grid - 1);
-    FCellNumbers.at(n).Write(*FGrids.at(n), col, row, text, value);
+    FGrids.at(static_cast<std::size_t>(grid - 1))->SetCells(col, row, ToQString(text));
 }
 
 std::uint32_t TFrmMain::CellValue(int grid, int col, int row) const
 {
-    const auto n = static_cast<std::size_t>(grid - 1);
-    return FCellNumbers.at(n).Read(*FGrids.at(n), col, row);
+    return savedata::TextToValue(Utf16(FGrids.at(static_cast<std::size_t>(grid - 1))->CellsView(col, row)));
 }
 
 void TFrmMain::SetCellValue(int grid, int col, int row, std::uint32_t value)
 {
-    WriteCell(grid, col, row, NumberText(value), value);
+    FGrids.at(static_cast<std::size_t>(grid - 1))->SetCells(col, row, NumberText(value));
 }
 
 void TFrmMain::SetCellItemName(int grid, int col, int row, int code)
 {
-    WriteCell(grid, col, row, ItemNameText(code), std::nullopt);
+    FGrids.at(static_cast<std::size_t>(grid - 1))->SetCells(col, row, ItemNameText(code));
 }
 
 QString TFrmMain::NumberText(std::uint32_t value)

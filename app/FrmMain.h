@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/CellNumbers.h"
 #include "app/FormLayout.h"
 #include "savedata/FieldView.h"
 #include "savedata/SaveFile.h"
@@ -10,7 +9,6 @@
 
 #include <array>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -141,9 +139,6 @@ private:
     }
     QAction* SlotEntry(int number) const;  // mnuSave<number>; nullptr outside 1..3
     void FinishGridEdit();
-    // Grid `grid`'s cell set to `text` through what the form remembers of its numbers; `value` is the
-    // number the text shows, if it is one.
-    void WriteCell(int grid, int col, int row, const QString& text, std::optional<std::uint32_t> value);
     // The texts of a number and of an item code's name as the window shows them; the frequent ones are
     // converted once and then shared by every cell, box and label that shows them.
     QString NumberText(std::uint32_t value);
@@ -168,9 +163,6 @@ private:
     QTabWidget* pCtrl = nullptr;
     std::array<QWidget*, FormLayout::kPageCount> FPages{};
     std::array<TStrColGrid*, 3> FGrids{};
-    // What the walks last wrote into or read from each grid's cells; the walks read it back through
-    // a const FieldView operation.
-    mutable std::array<CellNumbers, 3> FCellNumbers{};
     std::array<TplEdit*, 10> FBoxes{};
     std::array<TCheckListBox*, 4> FLists{};  // in the order of savedata::CheckList
     // lblSoubi1..14, looked up once: a load sets all fourteen, and a search by name walks the

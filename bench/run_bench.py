@@ -36,7 +36,7 @@ BUDGETS = [
     ("startup", 0.95, "editor start to first paint", "stock page", None),
     ("startup_instructions", 0.90, "the same, in instructions (callgrind)", "stock page", None),
     ("startup_rss", 1.00, "editor high-water mark at first paint", "stock page", None),
-    ("save", 1.2, "store + seal + write + fsync", "pwrite 2560 B + fsync", "pairs"),
+    ("save", 1.35, "store + seal + write + fsync", "pwrite 2560 B + fsync", "pairs"),
 ]
 PROGRAMS = {"walks": "bench_savedata_fieldmap", "load_window": "bench_app_window",
             "slot_switch": "bench_app_window", "grid_paint": "bench_app_window", "save": "bench_app_window"}

@@ -136,7 +136,6 @@ void TStringGrid::SetCells(int ACol, int ARow, const QString& Value)
         outside_.remove(CellKey(ACol, ARow));
     else
         outside_.insert(CellKey(ACol, ARow), Value);
-    ++textsVersion_;
     InvalidateCell(ACol, ARow);
     // Only the current cell with the editor open on it: while the editor reports for a cell it is
     // leaving, the current cell is already the next one.
@@ -216,7 +215,6 @@ void TStringGrid::RelayTexts(int oldCols, int oldRows)
         }
     }
     texts_ = std::move(inside);
-    ++textsVersion_;
 }
 
 // After a change of counts the current cell, the anchor and the first shown cells move into

@@ -40,9 +40,6 @@ public:
     // The same text without a copy, for reading many cells in a row; valid until a text of the grid
     // next changes.
     QStringView CellsView(int ACol, int ARow) const;
-    // Changes with every change of a cell's text, so that a reader that remembers what it read can
-    // tell whether that still holds.
-    quint64 TextsVersion() const { return textsVersion_; }
     // Setting the current cell's text while the editor is open on it refills the editor at once
     // (through OnGetEditText), without a report.
     void SetCells(int ACol, int ARow, const QString& Value);
@@ -239,7 +236,6 @@ private:
     // between the two). An empty cell holds a null text.
     std::vector<QString> texts_;
     QHash<qint64, QString> outside_;
-    quint64 textsVersion_ = 0;
     int colCount_ = 5;
     int rowCount_ = 5;
     int fixedCols_ = 1;

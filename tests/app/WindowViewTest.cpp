@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,82 @@ TEST_F(WindowViewTest, NumbersAndNamesGoInAndOutAsTheirTextsWould)
         form->SetSoubiItemName(9, code);
         EXPECT_EQ(Label(QStringLiteral("lblSoubi9"))->text(), name);
     }
+}
+
+// The walks read a cell's number from its text, whatever changed the cell last: their own writes,
+// typing, a preset or the inventory keys behind their back, a change of counts that moves texts,
+// or a handler the grid runs during a write. The store of a save reads every field this way.
+TEST_F(WindowViewTest, EveryCellReadsAsItsTextAfterAnyMixOfChanges)
+{
+    constexpr int kGrid = 3;
+    TStrColGrid* grid = Grid(kGrid);
+    const int cols = grid->ColCount(), rows = grid->RowCount();
+    auto textNumber = [&](int col, int row) { return savedata::TextToValue(form->CellText(kGrid, col, row)); };
+    auto expectEveryCellReadsAsItsText = [&](int step) {
+        for (int row = -1; row <= grid->RowCount() + 1; ++row) {
+            for (int col = -1; col <= grid->ColCount() + 1; ++col)
+                ASSERT_EQ(form->CellValue(kGrid, col, row), textNumber(col, row))
+                    << "cell " << col << "," << row << " after step " << step;
+        }
+    };
+    std::mt19937 random(9);
+    auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const QString foreignTexts[] = {QStringLiteral("5"), QStringLiteral("0"), QStringLiteral("123"),
+                                    QStringLiteral("x"), QString(), QStringLiteral("（なし）")};
+    grid->SetColCount(4);
+    grid->SetRowCount(12);
+    for (int step = 0; step < 3000; ++step) {
+        // Cells a little beyond the counts too, which the grid keeps apart.
+        const int col = pick(grid->ColCount() + 2) - 1, row = pick(grid->RowCount() + 2) - 1;
+        switch (pick(10)) {
+        case 0:
+        case 1:
+        case 2:  // the walks show a number
+            form->SetCellValue(kGrid, col, row, static_cast<std::uint32_t>(pick(3) == 0 ? random() : random() % 20));
+            break;
+        case 3:  // the walks show a name or a text
+            if (pick(2) == 0)
+                form->SetCellItemName(kGrid, col, row, pick(400) - 40);
+            else
+                form->SetCellText(kGrid, col, row, pick(2) == 0 ? "17" : "");
+            break;
+        case 4:
+        case 5:
+        case 6:  // the walks read a number
+            ASSERT_EQ(form->CellValue(kGrid, col, row), textNumber(col, row)) << "step " << step;
+            break;
+        case 7:
+        case 8:  // typing, a preset, the inventory keys: the grid changes behind the walks' back
+            grid->SetCells(col, row, foreignTexts[pick(std::size(foreignTexts))]);
+            break;
+        case 9:  // the counts change, and texts move between the grid's stores
+            if (pick(2) == 0)
+                grid->SetColCount(2 + pick(4));
+            else
+                grid->SetRowCount(2 + pick(14));
+            break;
+        }
+        if (step % 100 == 99)
+            expectEveryCellReadsAsItsText(step);
+    }
+
+    // A handler run by the grid's own write (the editor open on the cell refills through it) sets
+    // another cell; that cell reads as its new text.
+    grid->SetColCount(cols);
+    grid->SetRowCount(rows);
+    form->SetCellValue(kGrid, 2, 3, 40);
+    ASSERT_EQ(form->CellValue(kGrid, 2, 3), 40u);
+    grid->FocusCell(1, 1);
+    grid->SetBaseOptions(grid->BaseOptions() + TGridOptions{goEditing});
+    grid->SetEditorMode(true);
+    ASSERT_TRUE(grid->EditorMode());
+    auto formHandler = grid->OnGetEditText;
+    grid->OnGetEditText = [grid](QObject*, int, int, QString&) { grid->SetCells(2, 3, QStringLiteral("41")); };
+    form->SetCellValue(kGrid, 1, 1, 7);
+    grid->OnGetEditText = formHandler;
+    EXPECT_EQ(Cell(kGrid, 2, 3), QStringLiteral("41"));
+    EXPECT_EQ(form->CellValue(kGrid, 2, 3), 41u);
+    EXPECT_EQ(form->CellValue(kGrid, 1, 1), 7u);
 }
 
 // A field the save is expected to have written, at a slot offset of the current slot.
