@@ -21,9 +21,14 @@ void TFrmMain::rdoCharaClick(QObject* Sender)
 
 void TFrmMain::RefreshSpellList(bool Rebuild)
 {
+    savedata::RefreshSpellList(FSave, *this, Rebuild);
+}
+
+bool TFrmMain::FillSpellList(bool rebuild)
+{
     const int character = cmbChara->currentIndex();
-    if (!Rebuild && character == FShownCharacter)
-        return;
+    if (!rebuild && character == FShownCharacter)
+        return false;
     FShownCharacter = character;
     TCheckListBox* clstJutu = FLists[static_cast<std::size_t>(savedata::CheckList::clstJutu)];
     clstJutu->Clear();
@@ -35,13 +40,13 @@ void TFrmMain::RefreshSpellList(bool Rebuild)
     SetControlColor(clstJutu, hasList);
     if (hasList)
         clstJutu->SetItemIndex(0);
+    // Without a file the list stays unmarked and its buttons disabled.
     const bool buttonsOn = hasList && FileLoaded();
-    if (buttonsOn)
-        savedata::TransferCompanionSpells(FSave, *this, savedata::Direction::Load);
     for (QPushButton* button : FSpellButtons) {
         if (button != nullptr)
             button->setEnabled(buttonsOn);
     }
+    return FileLoaded();
 }
 
 void TFrmMain::cmbCharaClick(QObject*)

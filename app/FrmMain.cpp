@@ -312,10 +312,7 @@ void TFrmMain::ResetControls(const QWidget* scope)
 
 void TFrmMain::LoadSequence()
 {
-    savedata::WalkCommonFields(FSave, *this, savedata::Direction::Load);
-    savedata::TransferSkillMastery(FSave, *this, savedata::Direction::Load);
-    savedata::WalkCompanionFields(FSave, *this, savedata::Direction::Load);
-    RefreshSpellList(true);
+    savedata::LoadSequence(FSave, *this);
 }
 
 void TFrmMain::StoreSequence()

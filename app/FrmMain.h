@@ -88,6 +88,7 @@ public:
     void SetNpcChecked(bool checked) override;
     void SetSoubiCaption(int number, std::string_view caption) override;
     void SetMasteryBoxEnabled(bool enabled) override;
+    bool FillSpellList(bool rebuild) override;
     std::uint32_t CellValue(int grid, int col, int row) const override;
     void SetCellValue(int grid, int col, int row, std::uint32_t value) override;
     std::uint32_t EditValue(int box) const override;

@@ -23,6 +23,7 @@ public:
     void SetNpcChecked(bool) override {}
     void SetSoubiCaption(int, std::string_view) override {}
     void SetMasteryBoxEnabled(bool) override {}
+    bool FillSpellList(bool) override { return true; }  // the spell flags load as after an open
     // A fixed selection; a view beside a window answers with the window's.
     int CompanionNo() const override { return 2; }
     int SkillIndex() const override { return 0; }

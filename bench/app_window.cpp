@@ -140,13 +140,7 @@ public:
         npc_ = window.Named<QCheckBox>(QStringLiteral("chkNpc"));
 
         savedata::SaveFile copy = save;
-        using savedata::Direction;
-        savedata::WalkCommonFields(copy, *this, Direction::Load);
-        savedata::TransferSkillMastery(copy, *this, Direction::Load);
-        savedata::WalkCompanionFields(copy, *this, Direction::Load);
-        for (std::string_view spell : savedata::SpellList(shownCharacter_))
-            spellNames_.push_back(ToQString(spell));
-        savedata::TransferCompanionSpells(copy, *this, Direction::Load);
+        savedata::LoadSequence(copy, *this);
     }
 
     [[gnu::noinline]] void Run() const
@@ -204,6 +198,13 @@ public:
         labels_.push_back({window_.Named<QLabel>(QStringLiteral("lblSoubi%1").arg(number)), ToQString(caption)});
     }
     void SetMasteryBoxEnabled(bool enabled) override { masteryEnabled_ = enabled; }
+    bool FillSpellList(bool) override
+    {
+        spellNames_.clear();
+        for (std::string_view spell : savedata::SpellList(shownCharacter_))
+            spellNames_.push_back(ToQString(spell));
+        return true;
+    }
     int CompanionNo() const override { return window_.form->CompanionNo(); }
     int SkillIndex() const override { return window_.form->SkillIndex(); }
     int ShownCharacter() const override { return shownCharacter_; }
@@ -303,11 +304,7 @@ void SlotSwitchPeer(benchmark::State& state)
         for (int slot : {1, 0}) {
             savedata::StoreSequence(save, noOp);
             save.SlotBase = slot * kSlotSize;
-            using savedata::Direction;
-            savedata::WalkCommonFields(save, noOp, Direction::Load);
-            savedata::TransferSkillMastery(save, noOp, Direction::Load);
-            savedata::WalkCompanionFields(save, noOp, Direction::Load);
-            savedata::TransferCompanionSpells(save, noOp, Direction::Load);
+            savedata::LoadSequence(save, noOp);
             loads[static_cast<std::size_t>(slot)]->Run();
         }
     }

@@ -27,12 +27,8 @@ void FullLoadAndStore(benchmark::State& state)
 {
     savedata::SaveFile save = RandomSave();
     NoOpView view(18);
-    using savedata::Direction;
     for (auto _ : state) {
-        savedata::WalkCommonFields(save, view, Direction::Load);
-        savedata::TransferSkillMastery(save, view, Direction::Load);
-        savedata::WalkCompanionFields(save, view, Direction::Load);
-        savedata::TransferCompanionSpells(save, view, Direction::Load);
+        savedata::LoadSequence(save, view);
         savedata::StoreSequence(save, view);
         benchmark::DoNotOptimize(save.SaveImage.data());
     }

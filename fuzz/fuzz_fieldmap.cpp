@@ -10,14 +10,15 @@
 #include <cstdlib>
 
 #include "FuzzInput.h"
-#include "WindowLikeView.h"
 #include "savedata/FieldMap.h"
 #include "savedata/SaveFile.h"
 #include "tests/savedata/RoundTripOracle.h"
+#include "tests/savedata/WindowLikeView.h"
 
 namespace {
 
 using namespace savedata;
+using testing_support::WindowLikeView;
 
 // A window whose every answer comes from the input: any text, index, count or selection.
 class ArbitraryView : public FieldView {
@@ -36,6 +37,7 @@ public:
     void SetNpcChecked(bool) override {}
     void SetSoubiCaption(int, std::string_view) override {}
     void SetMasteryBoxEnabled(bool) override {}
+    bool FillSpellList(bool) override { return (in_.Byte() & 1) != 0; }
     int CompanionNo() const override { return in_.Int(0, 7); }
     int SkillIndex() const override { return in_.Int(-2, 40); }
     int ShownCharacter() const override { return in_.Int(-2, 10); }
@@ -56,17 +58,17 @@ void CheckOtherSlots(const SaveFile& save, const std::array<std::uint8_t, kImage
 void RandomEdits(SaveFile& save, WindowLikeView& view, FuzzInput& in) {
     for (int n = in.Int(0, 12); n > 0; --n) {
         switch (in.Byte() % 5) {
-        case 0: view.SetCell(in.Int(1, 3), in.Int(1, 2), in.Int(1, 320), in.Text()); break;
+        case 0: view.SetCellText(in.Int(1, 3), in.Int(1, 2), in.Int(1, 320), in.Text()); break;
         case 1: view.SetEditText(in.Int(1, 10), in.Text()); break;
         case 2: view.Toggle(static_cast<CheckList>(in.Byte() % 4), in.Int(0, 40)); break;
         case 3:
             if (in.Byte() % 2 == 0) {
                 view.SetItemIndex(Combo::cmbTitle, in.Int(0, 13));
-            } else if (const int chara = in.Int(0, 7); chara != view.ItemIndex(Combo::cmbChara)) {
-                // Choosing another character rebuilds the spell list and loads its flags, as the page does.
-                view.SetItemIndex(Combo::cmbChara, chara);
-                view.FillSpellList();
-                TransferCompanionSpells(save, view, Direction::Load);
+            } else {
+                // Choosing a character refreshes the spell list as the page does: another character's
+                // list is rebuilt and loads its flags, the one shown keeps its marks.
+                view.SetItemIndex(Combo::cmbChara, in.Int(0, 7));
+                RefreshSpellList(save, view, false);
             }
             break;
         default: view.SetNpcChecked(!view.NpcChecked()); break;
@@ -94,19 +96,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         SlotBytes slotBefore;
         std::copy_n(save.CurrentSlot().begin(), kSlotSize, slotBefore.begin());
         WindowLikeView view(companion, skill);
-        FullLoad(save, view);
+        LoadSequence(save, view);
         StoreSequence(save, view);
         const SlotBytes expected = ExpectedAfterRoundTrip(slotBefore, companion);
         if (!std::equal(expected.begin(), expected.end(), save.CurrentSlot().begin())) std::abort();
     } else if (mode == 1) {
         WindowLikeView view(companion, skill);
-        FullLoad(save, view);
+        LoadSequence(save, view);
         RandomEdits(save, view, answers);
         StoreSequence(save, view);
         // What an edited store leaves, a second round trip keeps.
         const auto once = save.SaveImage;
         WindowLikeView again(companion, skill);
-        FullLoad(save, again);
+        LoadSequence(save, again);
         StoreSequence(save, again);
         if (save.SaveImage != once) std::abort();
     } else {

@@ -15,14 +15,15 @@
 #include <vector>
 
 #include "FuzzInput.h"
-#include "WindowLikeView.h"
 #include "savedata/FaultInjectingFileServices.h"
 #include "savedata/FieldMap.h"
 #include "savedata/SaveFile.h"
+#include "tests/savedata/WindowLikeView.h"
 
 namespace {
 
 using namespace savedata;
+using testing_support::WindowLikeView;
 using Bytes = std::vector<std::uint8_t>;
 
 // One file for the whole run, in memory where the system offers it, so that fsync costs nothing.
@@ -126,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     WindowLikeView view(companion, skill);
-    FullLoad(save, view);
+    LoadSequence(save, view);
     StoreSequence(save, view);
     save.SealSlot();
     const std::size_t at = kImageOffset + static_cast<std::size_t>(save.SlotBase);

@@ -631,6 +631,18 @@ void TransferCompanionSpells(SaveFile& save, FieldView& view, Direction dir) {
     Transfer(save.CurrentSlot(), view, dir, SpellFlagsOffset(companion), 1);
 }
 
+void RefreshSpellList(SaveFile& save, FieldView& view, bool rebuild) {
+    if (view.FillSpellList(rebuild)) TransferCompanionSpells(save, view, Direction::Load);
+}
+
+void LoadSequence(SaveFile& save, FieldView& view) {
+    WalkCommonFields(save, view, Direction::Load);
+    TransferSkillMastery(save, view, Direction::Load);
+    WalkCompanionFields(save, view, Direction::Load);
+    // The list of the character the record just selected, whatever list was shown before.
+    RefreshSpellList(save, view, true);
+}
+
 void StoreSequence(SaveFile& save, FieldView& view) {
     WalkCommonFields(save, view, Direction::Store);
     TransferSkillMastery(save, view, Direction::Store);

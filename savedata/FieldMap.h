@@ -14,6 +14,13 @@ void WalkCommonFields(SaveFile& save, FieldView& view, Direction dir);
 void WalkCompanionFields(SaveFile& save, FieldView& view, Direction dir);
 void TransferSkillMastery(SaveFile& save, FieldView& view, Direction dir);
 void TransferCompanionSpells(SaveFile& save, FieldView& view, Direction dir);
+// The spell-list refresh: the view rebuilds clstJutu for the character chosen in cmbChara (every
+// time when `rebuild` is true, otherwise only for another character), and a list rebuilt for a
+// loaded slot shows the spell flags of position CompanionNo.
+void RefreshSpellList(SaveFile& save, FieldView& view, bool rebuild);
+// The load sequence that an open and a slot switch run: every control of the three pages shows the
+// current slot (the common walk, the mastery byte, the companion's record, then its spell list).
+void LoadSequence(SaveFile& save, FieldView& view);
 // The store sequence that a save and a slot switch run: every value the window shows for the current
 // slot goes back into it (the common walk, the mastery byte, the companion's record and spell flags).
 void StoreSequence(SaveFile& save, FieldView& view);

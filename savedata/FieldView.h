@@ -29,6 +29,11 @@ public:
     virtual void SetNpcChecked(bool checked) = 0;
     virtual void SetSoubiCaption(int number, std::string_view caption) = 0;  // lblSoubi<number>; a missing label: nothing
     virtual void SetMasteryBoxEnabled(bool enabled) = 0;  // txtValue1 enabled + clWindow, or disabled + clBtnFace
+    // The companion page's spell list: clstJutu gets the names of the character chosen in cmbChara,
+    // unchecked, and ShownCharacter becomes that character, unless `rebuild` is false and its list is
+    // shown already. True when the list was rebuilt while a file is loaded: the slot's spell flags of
+    // the position then go into its check marks (RefreshSpellList in FieldMap.h does both steps).
+    virtual bool FillSpellList(bool rebuild) = 0;
 
     // What the walks do a thousand times per load or store, by number instead of text. Each has exactly
     // the effect of the text operation in its comment, which is what a view that keeps them gets; a

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "FakeFieldView.h"
 #include "SlotBuilder.h"
+#include "WindowLikeView.h"
 #include "savedata/FieldMap.h"
 #include "savedata/LittleEndian.h"
 #include "savedata/NameTables.h"
@@ -14,8 +14,8 @@
 namespace savedata {
 namespace {
 
-using testing_support::FakeFieldView;
 using testing_support::SlotBuilder;
+using testing_support::WindowLikeView;
 
 constexpr int Record(int position) { return 71 + 47 * (position - 1); }
 constexpr int SpellFlags(int position) { return 390 + 32 * (position - 2); }
@@ -37,7 +37,7 @@ protected:
     }
 
     SaveFile save;
-    FakeFieldView view;
+    WindowLikeView view{[](const std::string& what) { ADD_FAILURE() << what; }};
 };
 
 // --- Which control shows which field --------------------------------------------------------------------
@@ -77,7 +77,7 @@ std::uint32_t DistinctValue(const Place& p, std::uint32_t bump = 0) {
     return static_cast<std::uint32_t>(p.offset) * 1000 + 1 + bump;
 }
 
-std::string Shown(const FakeFieldView& view, const Place& p) {
+std::string Shown(const WindowLikeView& view, const Place& p) {
     return p.grid == 0 ? view.Box(p.rowOrBox) : view.Cell(p.grid, p.rowOrBox);
 }
 
@@ -336,11 +336,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FieldMapTest, SpellFlagsLoadAsFarAsTheShownListGoes) {
     view.companionNo = 3;
     for (int i = 0; i < 32; ++i) At(SpellFlags(3) + i) = static_cast<std::uint8_t>(i % 3);  // 0, 1, 2, ...
-    view.FillSpellList(1);  // 18 entries; the fake fails on a check of a 19th
+    view.ShowSpellListOf(1);  // 18 entries; the view fails on a check of a 19th
     TransferCompanionSpells(save, view, Direction::Load);
     for (int i = 0; i < 18; ++i) EXPECT_EQ(view.Item(CheckList::clstJutu, i), i % 3 != 0) << i;
 
-    view.FillSpellList(4);  // no list: nothing loaded
+    view.ShowSpellListOf(4);  // no list: nothing loaded
     const int changes = view.changes;
     TransferCompanionSpells(save, view, Direction::Load);
     EXPECT_EQ(view.changes, changes);
@@ -359,7 +359,7 @@ TEST_F(FieldMapTest, SpellFlagsStoreBitZeroWithinTheListAndZeroBeyond) {
         for (int i = 0; i < 32; ++i) At(SpellFlags(5) + i) = static_cast<std::uint8_t>(0xF0 | (i & 0x0E));
         At(SpellFlags(5) + 1) = 0x02;  // a 2 stores as 3 when checked
         At(SpellFlags(4) + 31) = 0x99;  // the position before is not touched
-        view.FillSpellList(c.chara);
+        view.ShowSpellListOf(c.chara);
         for (int i = 0; i < c.checkedUpTo; ++i) view.Check(CheckList::clstJutu, i);
         TransferCompanionSpells(save, view, Direction::Store);
         for (int i = 0; i < 32; ++i) {
@@ -641,7 +641,7 @@ TEST_F(FieldMapTest, StoreSequenceTakesEveryPartOfTheWindow) {
     view.SetBox(1, "77");              // mastery of skill 4
     view.SetCell(kCompanion, 1, "9");  // the level of position 3: companion walk
     view.chara = 1;
-    view.FillSpellList(1);
+    view.ShowSpellListOf(1);
     view.Check(CheckList::clstJutu, 5);  // a spell of position 3
     StoreSequence(save, view);
     EXPECT_EQ(At(85), 42);
@@ -656,7 +656,7 @@ TEST_F(FieldMapTest, UnlistedOffsetsAndWidthsDoNothing) {
     std::mt19937 random(5);
     for (auto& b : save.SaveImage) b = static_cast<std::uint8_t>(random());
     const auto before = save.SaveImage;
-    view.FillSpellList(3);
+    view.ShowSpellListOf(3);
     struct Call {
         int offset;
         int width;
@@ -681,7 +681,7 @@ TEST_F(FieldMapTest, WalksWorkOnTheSlotAndPositionCurrentAtTheCall) {
     const auto before = save.SaveImage;
     save.SlotBase = 5120;
     view.companionNo = 5;
-    view.FillSpellList(0);
+    view.ShowSpellListOf(0);
     WalkCompanionFields(save, view, Direction::Load);
     EXPECT_EQ(view.Cell(kCompanion, 1), std::to_string(At(Record(5) + 14)));
 

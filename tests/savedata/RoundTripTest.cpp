@@ -4,22 +4,16 @@
 #include <random>
 #include <sstream>
 
-#include "FakeFieldView.h"
 #include "RoundTripOracle.h"
+#include "WindowLikeView.h"
 #include "savedata/FieldMap.h"
 
 namespace savedata {
 namespace {
 
-using testing_support::FakeFieldView;
+using testing_support::WindowLikeView;
 
-void FullLoad(SaveFile& save, FakeFieldView& view) {
-    WalkCommonFields(save, view, Direction::Load);
-    TransferSkillMastery(save, view, Direction::Load);
-    WalkCompanionFields(save, view, Direction::Load);
-    view.FillSpellList(view.chara);  // the spell-list refresh, which then loads the flags
-    TransferCompanionSpells(save, view, Direction::Load);
-}
+void FailOnMisuse(const std::string& what) { ADD_FAILURE() << what; }
 
 std::string Differences(const std::array<std::uint8_t, kImageSize>& actual, const std::array<std::uint8_t, kImageSize>& expected) {
     std::ostringstream out;
@@ -68,9 +62,7 @@ TEST(RoundTripTest, LoadThenStoreChangesOnlyWhatTheRulesSay) {
         SaveFile save;
         save.SaveImage = image.bytes;
         save.SlotBase = image.slotBase;
-        FakeFieldView view;
-        view.companionNo = image.companionNo;
-        view.skillIndex = image.skillIndex;
+        WindowLikeView view(image.companionNo, image.skillIndex, FailOnMisuse);
 
         SlotBytes slot;
         std::copy_n(image.bytes.begin() + image.slotBase, kSlotSize, slot.begin());
@@ -78,16 +70,14 @@ TEST(RoundTripTest, LoadThenStoreChangesOnlyWhatTheRulesSay) {
         const SlotBytes expectedSlot = ExpectedAfterRoundTrip(slot, image.companionNo);
         std::copy(expectedSlot.begin(), expectedSlot.end(), expected.begin() + image.slotBase);
 
-        FullLoad(save, view);
+        LoadSequence(save, view);
         StoreSequence(save, view);
         ASSERT_EQ(save.SaveImage, expected) << "slot base " << image.slotBase << ", companion " << image.companionNo
                                             << Differences(save.SaveImage, expected);
 
         // What one round trip leaves, a second one keeps.
-        FakeFieldView again;
-        again.companionNo = image.companionNo;
-        again.skillIndex = image.skillIndex;
-        FullLoad(save, again);
+        WindowLikeView again(image.companionNo, image.skillIndex, FailOnMisuse);
+        LoadSequence(save, again);
         StoreSequence(save, again);
         ASSERT_EQ(save.SaveImage, expected) << "second round trip" << Differences(save.SaveImage, expected);
     }

@@ -1,14 +1,16 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
+#include "savedata/FieldMap.h"
 #include "savedata/FieldView.h"
 #include "savedata/Limits.h"
 #include "savedata/NameTables.h"
@@ -16,17 +18,32 @@
 
 namespace savedata::testing_support {
 
-// The window as the walks see it: texts, checks, indices and captions kept by control. Boxes clamp
-// every text set into them by their Tag, as the window's change handler does; cells take text as is.
-// Touching a list item that does not exist fails the test, as it would misbehave in the window.
-class FakeFieldView : public FieldView {
+// What a view does when a walk reaches a control the window does not have.
+using MisuseReport = void (*)(const std::string& what);
+
+[[noreturn]] inline void AbortOnMisuse(const std::string& what) {
+    std::fprintf(stderr, "%s\n", what.c_str());
+    std::abort();
+}
+
+// The window as the walks see it, behaving as the main form's controls do: cells keep any text; boxes
+// clamp every text set into them by their Tag, as the form's change handler does; the combo boxes
+// hold as many entries as their name tables, and an index outside them selects nothing (-1); the
+// check lists hold as many items as theirs, and the spell list that of the character shown. A walk
+// that touches a box, list item or label the window lacks is reported (the fuzz target aborts, a
+// test fails), as it would misbehave in the window. One view serves the tests and the fuzz target.
+class WindowLikeView : public FieldView {
 public:
-    FakeFieldView() {
+    explicit WindowLikeView(MisuseReport report = AbortOnMisuse) : report_(report) {
         lists_[CheckList::clstOugi].assign(SkillNames.size(), false);
         lists_[CheckList::clstItem].assign(ValuableNames.size(), false);
         lists_[CheckList::clstEvnt].assign(EventNames.size(), false);
         lists_[CheckList::clstJutu].clear();
         boxes_.fill("0");
+    }
+    WindowLikeView(int companion, int skill, MisuseReport report = AbortOnMisuse) : WindowLikeView(report) {
+        companionNo = companion;
+        skillIndex = skill;
     }
 
     // --- FieldView
@@ -38,35 +55,29 @@ public:
         cells_[{grid, col, row}] = std::string(text);
         ++changes;
     }
-    std::string EditText(int box) const override { return boxes_.at(CheckedBox(box)); }
+    std::string EditText(int box) const override { return boxes_[CheckedBox(box)]; }
     void SetEditText(int box, std::string_view text) override {
         textsGiven[box] = std::string(text);
         std::string value(text);
         if (const auto limit = EditBoxLimit(box)) value = ValueToText(std::min(TextToValue(text), *limit));
-        boxes_.at(CheckedBox(box)) = value;
+        boxes_[CheckedBox(box)] = value;
         ++changes;
     }
     bool Checked(CheckList list, int item) const override {
         const auto& items = lists_.at(list);
-        if (item < 0 || item >= static_cast<int>(items.size())) {
-            ADD_FAILURE() << "read of missing list item " << item;
-            return false;
-        }
+        if (!HasItem(list, item, "read")) return false;
         return items[static_cast<std::size_t>(item)];
     }
     void SetChecked(CheckList list, int item, bool checked) override {
-        auto& items = lists_.at(list);
-        if (item < 0 || item >= static_cast<int>(items.size())) {
-            ADD_FAILURE() << "check of missing list item " << item;
-            return;
-        }
-        items[static_cast<std::size_t>(item)] = checked;
+        if (!HasItem(list, item, "check")) return;
+        lists_.at(list)[static_cast<std::size_t>(item)] = checked;
         ++changes;
     }
     int ItemCount(CheckList list) const override { return static_cast<int>(lists_.at(list).size()); }
     int ItemIndex(Combo combo) const override { return combo == Combo::cmbChara ? chara : title; }
     void SetItemIndex(Combo combo, int index) override {
-        (combo == Combo::cmbChara ? chara : title) = index;
+        const int count = static_cast<int>(combo == Combo::cmbChara ? CharacterNames.size() : TitleNames.size());
+        (combo == Combo::cmbChara ? chara : title) = index >= 0 && index < count ? index : -1;
         ++changes;
     }
     bool NpcChecked() const override { return npc; }
@@ -75,12 +86,19 @@ public:
         ++changes;
     }
     void SetSoubiCaption(int number, std::string_view caption) override {
+        if (number < 1 || number > kSoubiLabels) return report_("caption of missing label lblSoubi" + std::to_string(number));
         soubi[number] = std::string(caption);
         ++changes;
     }
     void SetMasteryBoxEnabled(bool enabled) override {
         masteryEnabled = enabled;
         ++changes;
+    }
+    // The view stands for a window with a file loaded.
+    bool FillSpellList(bool rebuild) override {
+        if (!rebuild && chara == shownCharacter) return false;
+        ShowSpellListOf(chara);
+        return true;
     }
     int CompanionNo() const override { return companionNo; }
     int SkillIndex() const override { return skillIndex; }
@@ -93,8 +111,12 @@ public:
     void SetBox(int box, std::string_view text) { SetEditText(box, text); }
     bool Item(CheckList list, int item) const { return Checked(list, item); }
     void Check(CheckList list, int item, bool checked = true) { SetChecked(list, item, checked); }
-    // What the spell-list refresh does: clstJutu gets the list of the character shown, unchecked.
-    void FillSpellList(int charaIndex) {
+    // An edit as the user makes one: the check mark of an item, where the list has it.
+    void Toggle(CheckList list, int item) {
+        if (item >= 0 && item < ItemCount(list)) SetChecked(list, item, !Checked(list, item));
+    }
+    // clstJutu holds the list of this character, unchecked, whatever cmbChara shows.
+    void ShowSpellListOf(int charaIndex) {
         shownCharacter = charaIndex;
         lists_[CheckList::clstJutu].assign(SpellList(charaIndex).size(), false);
     }
@@ -111,13 +133,21 @@ public:
     int changes = 0;  // every setter call, to prove that a call touched nothing
 
 private:
-    static std::size_t CheckedBox(int box) {
-        EXPECT_TRUE(box >= 1 && box <= 10) << "no box txtValue" << box;
-        return static_cast<std::size_t>(std::clamp(box, 1, 10));
+    static constexpr int kSoubiLabels = 14;
+
+    bool HasItem(CheckList list, int item, const char* what) const {
+        if (item >= 0 && item < ItemCount(list)) return true;
+        report_(std::string(what) + " of missing list item " + std::to_string(item));
+        return false;
+    }
+    std::size_t CheckedBox(int box) const {
+        if (!EditBoxLimit(box)) report_("no box txtValue" + std::to_string(box));
+        return static_cast<std::size_t>(std::clamp(box, 1, static_cast<int>(boxes_.size()) - 1));
     }
 
+    MisuseReport report_;
     std::map<std::tuple<int, int, int>, std::string> cells_;
-    std::array<std::string, 11> boxes_;
+    std::array<std::string, kEditBoxLimits.size()> boxes_;
     std::map<CheckList, std::vector<bool>> lists_;
 };
 
