@@ -67,9 +67,12 @@ std::string SlotView::SoubiCaption(int number) const {
     return it == soubi_.end() ? std::string{} : it->second;
 }
 
-void SlotView::RebuildSpellList() {
-    shownCharacter_ = std::max(chara_, 0);
+// The view stands for a window with a file loaded.
+bool SlotView::FillSpellList(bool rebuild) {
+    if (!rebuild && chara_ == shownCharacter_) return false;
+    shownCharacter_ = chara_;
     lists_[CheckList::clstJutu].assign(savedata::SpellList(shownCharacter_).size(), false);
+    return true;
 }
 
 std::vector<bool>& SlotView::Items(CheckList list) { return lists_.at(list); }
@@ -77,11 +80,7 @@ const std::vector<bool>& SlotView::Items(CheckList list) const { return lists_.a
 
 SlotView ShowSlot(savedata::SaveFile& save, int companionNo, int skillIndex) {
     SlotView view(companionNo, skillIndex);
-    savedata::WalkCommonFields(save, view, savedata::Direction::Load);
-    savedata::TransferSkillMastery(save, view, savedata::Direction::Load);
-    savedata::WalkCompanionFields(save, view, savedata::Direction::Load);
-    view.RebuildSpellList();
-    savedata::TransferCompanionSpells(save, view, savedata::Direction::Load);
+    savedata::LoadSequence(save, view);
     return view;
 }
 

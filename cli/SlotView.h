@@ -32,13 +32,11 @@ public:
     void SetNpcChecked(bool checked) override { npc_ = checked; }
     void SetSoubiCaption(int number, std::string_view caption) override;
     void SetMasteryBoxEnabled(bool enabled) override { masteryEnabled_ = enabled; }
+    bool FillSpellList(bool rebuild) override;
     int CompanionNo() const override { return companionNo_; }
     int SkillIndex() const override { return skillIndex_; }
     int ShownCharacter() const override { return shownCharacter_; }
 
-    // What the companion page does when the character changes: clstJutu gets the selected
-    // character's spell list, unchecked. The caller then loads the position's spell flags into it.
-    void RebuildSpellList();
     std::string SoubiCaption(int number) const;
     bool MasteryBoxEnabled() const { return masteryEnabled_; }
 
