@@ -26,10 +26,12 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	@if [ ! -x $(EDITOR) ]; then echo "The editor is not built yet."; exit 1; fi
-	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
-	  echo "No display found: start the editor under a virtual one with  xvfb-run -a $(EDITOR)"; exit 1; fi
+# The display is looked for first, so that a machine without one hears it at once instead of after
+# a build; then only the editor is built, without make's directory chatter.
+run:
+	$(if $(DISPLAY)$(WAYLAND_DISPLAY),,$(error No display found: start the editor under a virtual one with  xvfb-run -a $(EDITOR)))
+	@$(MAKE) --no-print-directory configure
+	@cmake --build $(BUILD) --target solmerica-editor -j $(JOBS) -- --no-print-directory
 	@$(EDITOR)
 
 test: build

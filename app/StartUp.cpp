@@ -1,5 +1,6 @@
 #include "app/StartUp.h"
 
+#include "app/DisplayCheck.h"
 #include "app/FormLook.h"
 #include "app/FrmMain.h"
 #include "app/QtPrompter.h"
@@ -9,10 +10,16 @@
 #include <QApplication>
 #include <QTranslator>
 
+#include <cstdio>
+
 namespace StartUp {
 
 int Run(int& argc, char* argv[], const std::function<void(TFrmMain&)>& beforeShow)
 {
+    if (!DisplayCheck::Reachable(argc, argv)) {
+        std::fwrite(DisplayCheck::kNoDisplayLine.data(), 1, DisplayCheck::kNoDisplayLine.size(), stderr);
+        return 1;
+    }
     QApplication application(argc, argv);
     // The installed desktop entry's id, by which Wayland compositors and docks find its icon and name.
     QGuiApplication::setDesktopFileName(QStringLiteral(APP_ID));
