@@ -1,12 +1,16 @@
 #include "app/QtPrompter.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 QString QtPrompter::ChooseOpenFile(QWidget* parent, const QString& filter)
 {
-    // No title, folder or default extension of our own: the dialog's defaults.
-    return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
+    // No title or default extension of our own: the dialog's defaults.
+    const QString path = QFileDialog::getOpenFileName(parent, QString(), lastFolder_, filter);
+    if (!path.isEmpty())
+        lastFolder_ = QFileInfo(path).absolutePath();
+    return path;
 }
 
 MessageAnswer QtPrompter::ShowMessage(QWidget* parent, const QString& text, const QString& caption,

@@ -5,6 +5,7 @@
 #include "app/FrmMain.h"
 #include "app/QtPrompter.h"
 #include "app/QtTranslation.h"
+#include "app/SettingsOffDisk.h"
 #include "app/SingleCopy.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@ int Run(int& argc, char* argv[], const std::function<void(TFrmMain&)>& beforeSho
         std::fwrite(DisplayCheck::kNoDisplayLine.data(), 1, DisplayCheck::kNoDisplayLine.size(), stderr);
         return 1;
     }
+    KeepSettingsOffDisk();
     QApplication application(argc, argv);
     // The installed desktop entry's id, by which Wayland compositors and docks find its icon and name.
     QGuiApplication::setDesktopFileName(QStringLiteral(APP_ID));

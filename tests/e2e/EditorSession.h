@@ -123,6 +123,7 @@ protected:
                                                      static_cast<std::streamsize>(original_.size()));
         pid_ = fork();
         if (pid_ == 0) {
+            for (const auto& [name, value] : environment_) setenv(name.c_str(), value.c_str(), 1);
             execl(EDITOR_PATH, EDITOR_PATH, static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -140,7 +141,8 @@ protected:
         fs::remove_all(dir_, ec);
     }
 
-    void OpenThroughDialog() {
+    // Types the save's whole path, or `typed` when given (a name the dialog resolves in its folder).
+    void OpenThroughDialog(const std::string& typed = {}) {
         Key("ctrl+o");
         const std::string dialog = WaitForWindow("開く", 10s);
         ASSERT_FALSE(dialog.empty()) << "the open dialog did not appear";
@@ -150,7 +152,7 @@ protected:
         for (int attempt = 0; attempt < 4; ++attempt) {
             std::system(("xdotool windowfocus --sync " + dialog).c_str());
             if (attempt > 0) Key("ctrl+a");
-            std::system(("xdotool type --delay 80 " + Quote(file_.string())).c_str());
+            std::system(("xdotool type --delay 80 " + Quote(typed.empty() ? file_.string() : typed)).c_str());
             Key("Return");
             if (WaitForWindowGone(dialog, 3s)) break;
             const std::string warning =
@@ -184,6 +186,8 @@ protected:
 
     fs::path dir_, file_;
     std::vector<std::uint8_t> original_;
+    // Set in the editor's environment, over what the test program has.
+    std::vector<std::pair<std::string, std::string>> environment_;
     pid_t pid_ = -1;
     std::string window_;
 };
