@@ -1,32 +1,36 @@
 #include "app/EntryRules.h"
 
+#include "savedata/FieldView.h"
+
 #include <array>
 
 namespace EntryRules {
 
 namespace {
 
-struct SoubiOffset {
+struct SoubiColumn {
     int gridTag;
-    int offset;  // label number = row + offset
+    int firstLabel;  // the label of the first equipment row
 };
-// sGrid1 rows 13..19 name lblSoubi1..7, sGrid2 rows 13..19 lblSoubi8..14.
-constexpr std::array<SoubiOffset, 2> kSoubiOffsets{{{1, -12}, {2, -5}}};
+constexpr std::array<SoubiColumn, 2> kSoubiColumns{{
+    {savedata::kLeadGrid, savedata::kLeadSoubiLabel},
+    {savedata::kCompanionGrid, savedata::kCompanionSoubiLabel},
+}};
 
 }  // namespace
 
 bool IsEquipmentRow(int row)
 {
-    return row >= kFirstEquipmentRow && row <= kLastEquipmentRow;
+    return row >= savedata::kFirstEquipmentRow && row <= savedata::kLastEquipmentRow;
 }
 
 std::optional<int> SoubiLabelNumber(int gridTag, int row)
 {
     if (!IsEquipmentRow(row))
         return std::nullopt;
-    for (const SoubiOffset& entry : kSoubiOffsets) {
-        if (entry.gridTag == gridTag)
-            return row + entry.offset;
+    for (const SoubiColumn& column : kSoubiColumns) {
+        if (column.gridTag == gridTag)
+            return column.firstLabel + (row - savedata::kFirstEquipmentRow);
     }
     return std::nullopt;
 }

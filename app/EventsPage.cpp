@@ -33,42 +33,42 @@ void TFrmMain::sGrid3KeyDown(QObject* Sender, quint16& Key)
     auto* grid = dynamic_cast<TStrColGrid*>(Sender);
     if (grid == nullptr)
         return;
-    using EntryRules::kInventoryCodeCol, EntryRules::kInventoryCountCol, EntryRules::kInventoryNameCol;
+    using savedata::kCodeColumn, savedata::kCountColumn, savedata::kNameColumn;
     const int lastRow = grid->RowCount() - 1;
-    const QString zero = QStringLiteral("0");
-    const QString noItem = ToQString(savedata::ItemName(0));
-    auto emptyRow = [&](int row) {
-        grid->SetCells(kInventoryCodeCol, row, zero);
-        grid->SetCells(kInventoryCountCol, row, zero);
-        grid->SetCells(kInventoryNameCol, row, noItem);
-    };
     if (Key == VK_F11) {
         if (!FPrompter.AskYesNo(this, QStringLiteral("全アイテム取得 & 個数MAXにします。\nよろしいですか？"),
                                 QStringLiteral("変更確認")))
             return;
         // Every item code 1..319 once, in code order, with the largest count; the last place stays empty.
-        const QString fullCount = QString::number(savedata::CellRuleOf(EntryRules::kInventoryGridTag, kInventoryCountCol, 1)->largest);
+        const QString fullCount = QString::number(savedata::CellRuleOf(savedata::kInventoryGrid, kCountColumn, 1)->largest);
         for (int row = 1; row < lastRow; ++row) {
-            grid->SetCells(kInventoryCodeCol, row, QString::number(row));
-            grid->SetCells(kInventoryCountCol, row, fullCount);
-            grid->SetCells(kInventoryNameCol, row, ToQString(savedata::ItemName(row)));
+            grid->SetCells(kCodeColumn, row, QString::number(row));
+            grid->SetCells(kCountColumn, row, fullCount);
+            grid->SetCells(kNameColumn, row, ToQString(savedata::ItemName(row)));
         }
-        emptyRow(lastRow);
+        EmptyInventoryRow(*grid, lastRow);
     } else if (Key == VK_F12) {
         if (!FPrompter.AskYesNo(this, QStringLiteral("全アイテムを削除します。\nよろしいですか？"),
                                 QStringLiteral("変更確認")))
             return;
         for (int row = 1; row <= lastRow; ++row)
-            emptyRow(row);
+            EmptyInventoryRow(*grid, row);
     }
+}
+
+void TFrmMain::EmptyInventoryRow(TStrColGrid& grid, int row)
+{
+    grid.SetCells(savedata::kCodeColumn, row, QStringLiteral("0"));
+    grid.SetCells(savedata::kCountColumn, row, QStringLiteral("0"));
+    grid.SetCells(savedata::kNameColumn, row, ItemNameText(0));
 }
 
 void TFrmMain::btnSetItemClick(QObject*)
 {
-    TStrColGrid* grid = FGrids[2];
-    const QString count = FBoxes[9]->text();
+    TStrColGrid* grid = Grid(savedata::kInventoryGrid);
+    const QString count = Box(savedata::kItemCountBox)->text();
     for (int row = 1; row < grid->RowCount(); ++row) {
-        if (savedata::StrToIntDef0(ToUtf8(grid->Cells(EntryRules::kInventoryCodeCol, row))) != 0)
-            grid->SetCells(EntryRules::kInventoryCountCol, row, count);
+        if (savedata::StrToIntDef0(ToUtf8(grid->Cells(savedata::kCodeColumn, row))) != 0)
+            grid->SetCells(savedata::kCountColumn, row, count);
     }
 }

@@ -112,8 +112,8 @@ void TFrmMain::BindControls(const QWidget* page)
             sGridSetEditText(sender, col, row, value);
         });
     }
-    if (onPage(FGrids[2])) {
-        FGrids[2]->OnKeyDown =
+    if (TStrColGrid* inventory = Grid(savedata::kInventoryGrid); onPage(inventory)) {
+        inventory->OnKeyDown =
             Guard([this](QObject* sender, quint16& key, TShiftState) { sGrid3KeyDown(sender, key); });
     }
 
@@ -139,7 +139,7 @@ bool TFrmMain::eventFilter(QObject* watched, QEvent* event)
         RunGuarded([&] { txtDblClick(box); });
         return true;
     }
-    if (event->type() == QEvent::KeyPress && box == FBoxes[0]) {
+    if (event->type() == QEvent::KeyPress && box == Box(savedata::kMasteryBox)) {
         quint16 key = VirtualKeyFromQt(*static_cast<QKeyEvent*>(event));
         RunGuarded([&] { txtValue1KeyDown(box, key); });
         return key == 0;

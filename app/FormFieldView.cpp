@@ -16,27 +16,27 @@
 
 std::string TFrmMain::CellText(int grid, int col, int row) const
 {
-    return ToUtf8(FGrids.at(static_cast<std::size_t>(grid - 1))->Cells(col, row));
+    return ToUtf8(Grid(grid)->Cells(col, row));
 }
 
 void TFrmMain::SetCellText(int grid, int col, int row, std::string_view text)
 {
-    FGrids.at(static_cast<std::size_t>(grid - 1))->SetCells(col, row, ToQString(text));
+    Grid(grid)->SetCells(col, row, ToQString(text));
 }
 
 std::uint32_t TFrmMain::CellValue(int grid, int col, int row) const
 {
-    return savedata::TextToValue(Utf16(FGrids.at(static_cast<std::size_t>(grid - 1))->CellsView(col, row)));
+    return savedata::TextToValue(Utf16(Grid(grid)->CellsView(col, row)));
 }
 
 void TFrmMain::SetCellValue(int grid, int col, int row, std::uint32_t value)
 {
-    FGrids.at(static_cast<std::size_t>(grid - 1))->SetCells(col, row, NumberText(value));
+    Grid(grid)->SetCells(col, row, NumberText(value));
 }
 
 void TFrmMain::SetCellItemName(int grid, int col, int row, int code)
 {
-    FGrids.at(static_cast<std::size_t>(grid - 1))->SetCells(col, row, ItemNameText(code));
+    Grid(grid)->SetCells(col, row, ItemNameText(code));
 }
 
 QString TFrmMain::NumberText(std::uint32_t value)
@@ -70,23 +70,23 @@ QString TFrmMain::ItemNameText(int code)
 
 std::string TFrmMain::EditText(int box) const
 {
-    return ToUtf8(FBoxes.at(static_cast<std::size_t>(box - 1))->text());
+    return ToUtf8(Box(box)->text());
 }
 
 void TFrmMain::SetEditText(int box, std::string_view text)
 {
     // setText raises textChanged, which runs txtChange as typing does.
-    FBoxes.at(static_cast<std::size_t>(box - 1))->setText(ToQString(text));
+    Box(box)->setText(ToQString(text));
 }
 
 std::uint32_t TFrmMain::EditValue(int box) const
 {
-    return savedata::TextToValue(Utf16(FBoxes.at(static_cast<std::size_t>(box - 1))->text()));
+    return savedata::TextToValue(Utf16(Box(box)->text()));
 }
 
 void TFrmMain::SetEditValue(int box, std::uint32_t value)
 {
-    FBoxes.at(static_cast<std::size_t>(box - 1))->setText(NumberText(value));
+    Box(box)->setText(NumberText(value));
 }
 
 bool TFrmMain::Checked(savedata::CheckList list, int item) const
@@ -147,7 +147,7 @@ void TFrmMain::ShowSoubiCaption(int number, const QString& caption)
 
 void TFrmMain::SetMasteryBoxEnabled(bool enabled)
 {
-    TplEdit* box = FBoxes[0];
+    TplEdit* box = Box(savedata::kMasteryBox);
     box->setEnabled(enabled);
     SetControlColor(box, enabled);
 }

@@ -234,27 +234,26 @@ void TFrmMain::ResetControls(const QWidget* scope)
         return control != nullptr && (scope == this || scope->isAncestorOf(control));
     };
     const QString zero = QStringLiteral("0");
-    for (int n = 1; n <= 2; ++n) {
-        TStrColGrid* grid = FGrids[static_cast<std::size_t>(n - 1)];
+    using savedata::kLabelColumn, savedata::kValueColumn;
+    for (int number : {savedata::kLeadGrid, savedata::kCompanionGrid}) {
+        TStrColGrid* grid = Grid(number);
         if (!in(grid))
             continue;
-        grid->SetCells(1, 0, QStringLiteral("値"));
+        grid->SetCells(kValueColumn, 0, QStringLiteral("値"));
         for (int row = 1; row < grid->RowCount(); ++row) {
-            grid->SetCells(0, row, ToQString(savedata::StatLabels[static_cast<std::size_t>(row - 1)]));
-            grid->SetCells(1, row, zero);
+            grid->SetCells(kLabelColumn, row, ToQString(savedata::StatLabels[static_cast<std::size_t>(row - 1)]));
+            grid->SetCells(kValueColumn, row, zero);
         }
     }
-    TStrColGrid* inventory = FGrids[2];
+    TStrColGrid* inventory = Grid(savedata::kInventoryGrid);
     const QString noItem = ToQString(savedata::ItemName(0));
     if (in(inventory)) {
-        inventory->SetCells(1, 0, QStringLiteral("Code"));
-        inventory->SetCells(2, 0, QStringLiteral("数"));
-        inventory->SetCells(3, 0, QStringLiteral("アイテム名"));
+        inventory->SetCells(savedata::kCodeColumn, 0, QStringLiteral("Code"));
+        inventory->SetCells(savedata::kCountColumn, 0, QStringLiteral("数"));
+        inventory->SetCells(savedata::kNameColumn, 0, QStringLiteral("アイテム名"));
         for (int row = 1; row < inventory->RowCount(); ++row) {
-            inventory->SetCells(0, row, QStringLiteral("持物%1").arg(row, 3, 10, QLatin1Char('0')));
-            inventory->SetCells(1, row, zero);
-            inventory->SetCells(2, row, zero);
-            inventory->SetCells(3, row, noItem);
+            inventory->SetCells(kLabelColumn, row, QStringLiteral("持物%1").arg(row, 3, 10, QLatin1Char('0')));
+            EmptyInventoryRow(*inventory, row);
         }
     }
 
@@ -291,7 +290,7 @@ void TFrmMain::ResetControls(const QWidget* scope)
         clstJutu->Clear();
         SetControlColor(clstJutu, false);
     }
-    if (in(FBoxes[0]))
+    if (in(Box(savedata::kMasteryBox)))
         SetMasteryBoxEnabled(false);
     if (in(chkNpc))
         chkNpc->setChecked(false);

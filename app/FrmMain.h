@@ -139,6 +139,10 @@ private:
         return findChild<T*>(prefix + QString::number(number));
     }
     QAction* SlotEntry(int number) const;  // mnuSave<number>; nullptr outside 1..3
+    // The remembered sGrid<number> and txtValue<number> (savedata's kLeadGrid .., kMasteryBox ..);
+    // nullptr while their page is not built.
+    TStrColGrid* Grid(int number) const { return FGrids.at(static_cast<std::size_t>(number - 1)); }
+    TplEdit* Box(int number) const { return FBoxes.at(static_cast<std::size_t>(number - 1)); }
     void FinishGridEdit();
     // The texts of a number and of an item code's name as the window shows them; the frequent ones are
     // converted once and then shared by every cell, box and label that shows them.
@@ -147,6 +151,8 @@ private:
     // lblSoubi<number> shows the caption, sized to it; a number without a label does nothing.
     void ShowSoubiCaption(int number, const QString& caption);
     void SetControlColor(QWidget* control, bool window);
+    // An inventory place holding nothing: code 0, count 0, "（なし）".
+    void EmptyInventoryRow(TStrColGrid& grid, int row);
     void RefuseFile();
 
     Prompter& FPrompter;
@@ -163,12 +169,12 @@ private:
 
     QTabWidget* pCtrl = nullptr;
     std::array<QWidget*, FormLayout::kPageCount> FPages{};
-    std::array<TStrColGrid*, 3> FGrids{};
-    std::array<TplEdit*, 10> FBoxes{};
+    std::array<TStrColGrid*, savedata::kGridCount> FGrids{};
+    std::array<TplEdit*, savedata::kBoxCount> FBoxes{};
     std::array<TCheckListBox*, 4> FLists{};  // in the order of savedata::CheckList
     // lblSoubi1..14, looked up once: a load sets all fourteen, and a search by name walks the
     // whole tree of controls each time. nullptr where the form has no such label.
-    std::array<QLabel*, 14> FSoubiLabels{};
+    std::array<QLabel*, savedata::kSoubiLabelCount> FSoubiLabels{};
     QComboBox* cmbChara = nullptr;
     QComboBox* cmbTitle = nullptr;
     QCheckBox* chkNpc = nullptr;

@@ -31,11 +31,7 @@ void TFrmMain::txtValue1KeyDown(QObject*, quint16& Key)
     if (!FPrompter.AskYesNo(this, QStringLiteral("全特技を100%に設定します。\nよろしいですか？"),
                             QStringLiteral("変更確認")))
         return;
-    constexpr std::uint8_t kFullMastery = 100;
-    // Only the twelve skills' bytes: the table's other seven bytes belong to no skill.
-    for (int skill : savedata::kMasterySkills)
-        FSave.SaveImage[static_cast<std::size_t>(FSave.SlotBase + savedata::kMasteryTableOffset + skill)] = kFullMastery;
-    SetEditText(1, "100");
+    savedata::FillMasteryTable(FSave, *this);
 }
 
 void TFrmMain::btnSelClstClick(QObject* Sender)

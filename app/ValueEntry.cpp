@@ -58,9 +58,9 @@ void TFrmMain::sGridSetEditText(QObject* Sender, int ACol, int ARow, const QStri
         return;  // a column of the inventory that takes no edit: cell and sentinel stay
     const std::uint32_t value = std::min(savedata::TextToValue(ToUtf8(Value)), rule->largest);
     const QString name = ToQString(savedata::ItemName(static_cast<int>(value)));
-    if (tag == EntryRules::kInventoryGridTag) {
-        if (ACol == EntryRules::kInventoryCodeCol)
-            grid->SetCells(EntryRules::kInventoryNameCol, ARow, name);
+    if (tag == savedata::kInventoryGrid) {
+        if (ACol == savedata::kCodeColumn)
+            grid->SetCells(savedata::kNameColumn, ARow, name);
     } else if (const auto label = EntryRules::SoubiLabelNumber(tag, ARow)) {
         ShowSoubiCaption(*label, name);
     }
@@ -100,5 +100,5 @@ void TFrmMain::btnStatusClick(QObject* Sender)
     // Written directly: every preset value lies within its row's limit, so no entry rule is needed.
     const Presets::Values& values = Presets::PresetOf(tag);
     for (int row = 1; row <= Presets::kRows; ++row)
-        grid->SetCells(EntryRules::kStatValueCol, row, QString::number(values[static_cast<std::size_t>(row - 1)]));
+        grid->SetCells(savedata::kValueColumn, row, QString::number(values[static_cast<std::size_t>(row - 1)]));
 }

@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "savedata/Limits.h"
 #include "savedata/LittleEndian.h"
 #include "savedata/NameTables.h"
 
@@ -43,13 +44,6 @@ constexpr Control Events(std::span<const ItemBit> bits) {
     return {.kind = Control::Kind::Items, .list = CheckList::clstEvnt, .bits = bits};
 }
 constexpr Control ComboBox(Combo combo) { return {.kind = Control::Kind::Combo, .combo = combo}; }
-
-// Grids, boxes and labels of the window.
-constexpr int kLeadGrid = 1, kCompanionGrid = 2, kInventoryGrid = 3;
-constexpr int kValueColumn = 1, kCountColumn = 2, kNameColumn = 3;
-constexpr int kMasteryBox = 1, kBoxX = 2, kBoxY = 3, kBoxZ = 4, kHoursBox = 5, kMinutesBox = 6, kMoneyBox = 7,
-              kFoodBox = 8, kEncounterBox = 9;
-constexpr int kLeadSoubiLabel = 1, kCompanionSoubiLabel = 8;
 
 // ---------------------------------------------------------------------------------------------
 // Rules: what Load shows and what Store writes for one kind of field, side by side.
@@ -117,7 +111,7 @@ constexpr Rule kKeptAboveShown{
     [](const Access& a) { a.Write(a.Stored() > Max ? a.Stored() : Shown(a)); },
 };
 constexpr std::uint32_t kExperienceShownMax = 9999999;
-constexpr std::uint32_t kMasteryShownMax = 100;
+constexpr std::uint32_t kMasteryShownMax = kFullMastery;
 
 // --- Companion character -----------------------------------------------------------------------
 
@@ -246,13 +240,13 @@ constexpr Rule kInventoryEntry{
         const int row = a.field.control.index;
         const std::uint8_t attribute = a.Byte(kInventoryAttributesOffset + (a.offset - kInventoryCodesOffset));
         const std::uint32_t code = a.Stored() + ((attribute & kCodeBit8) != 0 ? 256u : 0u);
-        a.view.SetCellValue(kInventoryGrid, kValueColumn, row, code);
+        a.view.SetCellValue(kInventoryGrid, kCodeColumn, row, code);
         a.view.SetCellValue(kInventoryGrid, kCountColumn, row, attribute & kCountBits);
         a.view.SetCellItemName(kInventoryGrid, kNameColumn, row, static_cast<int>(code));
     },
     [](const Access& a) {
         const int row = a.field.control.index;
-        std::uint32_t code = a.view.CellValue(kInventoryGrid, kValueColumn, row);
+        std::uint32_t code = a.view.CellValue(kInventoryGrid, kCodeColumn, row);
         // A count above 15 would spill into the kept bits 4..6, so it is held to the count's range.
         const std::uint32_t count = std::min(a.view.CellValue(kInventoryGrid, kCountColumn, row), kMaxCount);
         std::uint8_t& attribute = a.Byte(kInventoryAttributesOffset + (a.offset - kInventoryCodesOffset));
@@ -495,19 +489,19 @@ constexpr bool IsCompanion(int companionNo) { return companionNo >= kFirstCompan
 // and every companion's share this layout and these grid rows; only the grid and the labels differ.
 constexpr auto PartyRecordStats(int record, int grid, int firstSoubiLabel) {
     return std::to_array<FieldGroup>({
-        {"MaxHp", record + 2, 2, 1, &kNumber, Cell(grid, 3)},
-        {"CurrentHp", record + 6, 2, 1, &kNumber, Cell(grid, 2)},
-        {"MaxTp", record + 8, 2, 1, &kNumber, Cell(grid, 5)},
-        {"CurrentTp", record + 12, 2, 1, &kNumber, Cell(grid, 4)},
-        {"Level", record + 14, 1, 1, &kNumber, Cell(grid, 1)},
-        {"Strength", record + 15, 2, 1, &kNumber, Cell(grid, 7)},
-        {"Constitution", record + 17, 1, 1, &kNumber, Cell(grid, 8)},
-        {"Agility", record + 18, 1, 1, &kNumber, Cell(grid, 9)},
-        {"Luck", record + 19, 1, 1, &kNumber, Cell(grid, 10)},
-        {"BaseEvasion", record + 20, 1, 1, &kNumber, Cell(grid, 12)},
-        {"BaseHit", record + 21, 1, 1, &kNumber, Cell(grid, 11)},
-        {"Equipment", record + 22, 2, 7, &kEquipment, Cell(grid, 13, firstSoubiLabel)},
-        {"Experience", record + 36, 3, 1, &kKeptAboveShown<kExperienceShownMax>, Cell(grid, 6)},
+        {"MaxHp", record + 2, 2, 1, &kNumber, Cell(grid, kMaxHpRow)},
+        {"CurrentHp", record + 6, 2, 1, &kNumber, Cell(grid, kCurrentHpRow)},
+        {"MaxTp", record + 8, 2, 1, &kNumber, Cell(grid, kMaxTpRow)},
+        {"CurrentTp", record + 12, 2, 1, &kNumber, Cell(grid, kCurrentTpRow)},
+        {"Level", record + 14, 1, 1, &kNumber, Cell(grid, kLevelRow)},
+        {"Strength", record + 15, 2, 1, &kNumber, Cell(grid, kStrengthRow)},
+        {"Constitution", record + 17, 1, 1, &kNumber, Cell(grid, kConstitutionRow)},
+        {"Agility", record + 18, 1, 1, &kNumber, Cell(grid, kAgilityRow)},
+        {"Luck", record + 19, 1, 1, &kNumber, Cell(grid, kLuckRow)},
+        {"BaseEvasion", record + 20, 1, 1, &kNumber, Cell(grid, kBaseEvasionRow)},
+        {"BaseHit", record + 21, 1, 1, &kNumber, Cell(grid, kBaseHitRow)},
+        {"Equipment", record + 22, 2, 7, &kEquipment, Cell(grid, kFirstEquipmentRow, firstSoubiLabel)},
+        {"Experience", record + 36, 3, 1, &kKeptAboveShown<kExperienceShownMax>, Cell(grid, kExperienceRow)},
     });
 }
 
@@ -535,11 +529,11 @@ constexpr auto kCommonGroups = Concat(
         {"PositionX", kPositionXOffset, 1, 1, &kPositionXY, Box(kBoxX)},
         {"PositionY", kPositionYOffset, 1, 1, &kPositionXY, Box(kBoxY)},
         {"Money", 2303, 3, 1, &kNumber, Box(kMoneyBox)},
-        {"RangeStats", 2312, 1, 4, &kNumber, Cell(kLeadGrid, 20)},
+        {"RangeStats", 2312, 1, 4, &kNumber, Cell(kLeadGrid, kFirstRangeRow)},
         {"FoodWords", 2343, 2, 1, &kFood, Box(kFoodBox)},
         {"WorldStateByte", 2354, 1, 1, &kWorldState, Item(CheckList::clstEvnt, kPastItem)},
         {"HardModeByte", 2358, 1, 1, &kEventBits, Events(kHardModeBits)},
-        {"StarBits", 2360, 2, 1, &kStarBits, Cell(kLeadGrid, 24)},
+        {"StarBits", 2360, 2, 1, &kStarBits, Cell(kLeadGrid, kStarsRow)},
         {"TitleIndex", 2362, 1, 1, &kTitle, ComboBox(Combo::cmbTitle)},
     }));
 constexpr auto kCommonFields = Expand<FieldCount(kCommonGroups)>(kCommonGroups);
@@ -648,6 +642,13 @@ void StoreSequence(SaveFile& save, FieldView& view) {
     TransferSkillMastery(save, view, Direction::Store);
     WalkCompanionFields(save, view, Direction::Store);
     TransferCompanionSpells(save, view, Direction::Store);
+}
+
+void FillMasteryTable(SaveFile& save, FieldView& view) {
+    const Slot slot = save.CurrentSlot();
+    // Only the twelve skills' bytes: the table's other seven bytes belong to no skill.
+    for (const int skill : kMasterySkills) slot[static_cast<std::size_t>(kMasteryTableOffset + skill)] = kFullMastery;
+    view.SetEditValue(kMasteryBox, kFullMastery);
 }
 
 bool IsMasterySkill(int skillIndex) {

@@ -10,8 +10,60 @@ enum class Direction { Load, Store };
 enum class CheckList { clstOugi, clstJutu, clstItem, clstEvnt };
 enum class Combo { cmbChara, cmbTitle };
 
+// The window's numbered controls by name. A grid's, box's or label's number is the number in its
+// name (sGrid3, txtValue10, lblSoubi8), and for grids and boxes also its Tag.
+enum GridNumber : int {
+    kLeadGrid = 1,       // sGrid1, the lead character
+    kCompanionGrid = 2,  // sGrid2, the companion position shown
+    kInventoryGrid = 3,  // sGrid3, the inventory
+};
+inline constexpr int kGridCount = 3;
+
+// Columns: the character grids show a label and a value; the inventory a place, the item code, its
+// count and its name.
+enum GridColumn : int { kLabelColumn = 0, kValueColumn = 1, kCodeColumn = 1, kCountColumn = 2, kNameColumn = 3 };
+
+// Rows of the two character grids, in the order of the stat labels; sGrid2 ends with the equipment.
+enum StatRow : int {
+    kLevelRow = 1,
+    kCurrentHpRow,
+    kMaxHpRow,
+    kCurrentTpRow,
+    kMaxTpRow,
+    kExperienceRow,
+    kStrengthRow,
+    kConstitutionRow,
+    kAgilityRow,
+    kLuckRow,
+    kBaseHitRow,
+    kBaseEvasionRow,
+    kFirstEquipmentRow,  // seven equipment slots, weapon first
+    kLastEquipmentRow = kFirstEquipmentRow + 6,
+    kFirstRangeRow,  // four range values
+    kLastRangeRow = kFirstRangeRow + 3,
+    kStarsRow,
+};
+
+enum BoxNumber : int {
+    kMasteryBox = 1,  // txtValue1, on the lead page; the others are on the events and items page
+    kBoxX,
+    kBoxY,
+    kBoxZ,
+    kHoursBox,
+    kMinutesBox,
+    kMoneyBox,
+    kFoodBox,
+    kEncounterBox,
+    kItemCountBox,  // txtValue10, the count that btnSetItem gives every held item
+};
+inline constexpr int kBoxCount = kItemCountBox;
+
+// lblSoubi1..7 name the lead's equipment, lblSoubi8..14 the companion's.
+enum SoubiLabelNumber : int { kLeadSoubiLabel = 1, kCompanionSoubiLabel = 8 };
+inline constexpr int kSoubiLabelCount = 14;
+
 // The operations on named controls through which the walks read and write the window.
-// The main form implements it. Grid numbers are 1..3 (sGrid1..sGrid3); box numbers 1..10 (txtValue1..10).
+// The main form implements it. Grids, boxes and labels go by the numbers above.
 class FieldView {
 public:
     virtual ~FieldView() = default;

@@ -4,25 +4,30 @@
 #include <cstdint>
 #include <optional>
 
+#include "savedata/FieldView.h"
 #include "savedata/NameTables.h"
 
 namespace savedata {
 
+// The largest mastery, in percent: what the mastery box takes and the all-masteries command writes.
+inline constexpr std::uint32_t kFullMastery = 100;
+
 // Largest value of each edit box txtValue1..txtValue10, by its Tag (index 0 is unused). The window
 // clamps every change of a box to it; the walks rely on that clamp when they put values into boxes.
-inline constexpr std::array<std::uint32_t, 11> kEditBoxLimits{
-    0,         // no box has Tag 0
-    100,       // txtValue1  mastery %
-    255,       // txtValue2  position X
-    255,       // txtValue3  position Y
-    65535,     // txtValue4  position Z
-    255,       // txtValue5  time, hours
-    255,       // txtValue6  time, minutes
-    16777215,  // txtValue7  money
-    60000,     // txtValue8  food
-    16777215,  // txtValue9  encounter value
-    15,        // txtValue10 count for every held item
-};
+inline constexpr std::array<std::uint32_t, kBoxCount + 1> kEditBoxLimits = [] {
+    std::array<std::uint32_t, kBoxCount + 1> limits{};  // no box has Tag 0
+    limits[kMasteryBox] = kFullMastery;
+    limits[kBoxX] = 255;
+    limits[kBoxY] = 255;
+    limits[kBoxZ] = 65535;
+    limits[kHoursBox] = 255;
+    limits[kMinutesBox] = 255;
+    limits[kMoneyBox] = 16777215;
+    limits[kFoodBox] = 60000;
+    limits[kEncounterBox] = 16777215;
+    limits[kItemCountBox] = 15;
+    return limits;
+}();
 
 // The limit of the box with this Tag; nullopt for Tag 0 or above 10 (such a box is left as typed).
 constexpr std::optional<std::uint32_t> EditBoxLimit(int tag) {
@@ -48,13 +53,13 @@ struct RowRange {
 };
 // Rows of sGrid1 and sGrid2, one rule for both; the companion grid simply has no rows past 19.
 inline constexpr std::array<RowRange, 7> kStatRows{{
-    {2, 5, {5, 65535}},                 // current/max HP and TP
-    {6, 6, {7, 9999999}},               // EXP
-    {7, 7, {5, 65535}},                 // STR
-    {13, 19, {3, kLargestItemCode}},    // equipment codes
-    {24, 24, {1, 8}},                   // number of stars
-    {1, 1, {3, 255}},                   // LV
-    {8, 23, {3, 255}},                  // CON .. evasion, the range values
+    {kCurrentHpRow, kMaxTpRow, {5, 65535}},                        // current/max HP and TP
+    {kExperienceRow, kExperienceRow, {7, 9999999}},                // EXP
+    {kStrengthRow, kStrengthRow, {5, 65535}},                      // STR
+    {kFirstEquipmentRow, kLastEquipmentRow, {3, kLargestItemCode}},  // equipment codes
+    {kStarsRow, kStarsRow, {1, 8}},                                // number of stars
+    {kLevelRow, kLevelRow, {3, 255}},                              // LV
+    {kConstitutionRow, kLastRangeRow, {3, 255}},                   // CON .. evasion, the range values
 }};
 inline constexpr CellRule kOtherRow{3, 255};
 
@@ -64,10 +69,9 @@ struct InventoryColumn {
 };
 // Columns of sGrid3: the item code and the count; the name column takes no edit.
 inline constexpr std::array<InventoryColumn, 2> kInventoryColumns{{
-    {1, {3, kLargestItemCode}},
-    {2, {2, 15}},
+    {kCodeColumn, {3, kLargestItemCode}},
+    {kCountColumn, {2, 15}},
 }};
-inline constexpr int kInventoryGrid = 3;
 
 }  // namespace cell_limits
 
@@ -83,7 +87,7 @@ constexpr CellRule StatRowRule(int row) {
 // The rule of a cell of grid 1..3 (sGrid1..sGrid3); nullopt for a column of the inventory grid that
 // takes no edit. The character grids go by row alone.
 constexpr std::optional<CellRule> CellRuleOf(int grid, int col, int row) {
-    if (grid != cell_limits::kInventoryGrid) return StatRowRule(row);
+    if (grid != kInventoryGrid) return StatRowRule(row);
     for (const cell_limits::InventoryColumn& column : cell_limits::kInventoryColumns) {
         if (column.col == col) return column.rule;
     }

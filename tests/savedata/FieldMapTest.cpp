@@ -224,6 +224,22 @@ TEST_F(FieldMapTest, OnlyMasterySkillsHaveAMasteryByte) {
     }
 }
 
+TEST_F(FieldMapTest, FillingTheMasteryTableWritesOnlyTheMasterySkillsOfTheCurrentSlot) {
+    std::mt19937 random(8);
+    for (auto& b : save.SaveImage) b = static_cast<std::uint8_t>(random());
+    save.SlotBase = 2560;
+    At(550) = 150;  // a mastery above 100 is replaced too
+    const auto before = save.SaveImage;
+    FillMasteryTable(save, view);
+    const std::vector<int> mastery{0, 1, 4, 5, 6, 11, 12, 13, 14, 15, 16, 18};
+    for (std::size_t i = 0; i < kImageSize; ++i) {
+        const int table = static_cast<int>(i) - 2560 - 550;
+        const bool filled = std::find(mastery.begin(), mastery.end(), table) != mastery.end();
+        ASSERT_EQ(save.SaveImage[i], filled ? 100 : before[i]) << "image byte " << i;
+    }
+    EXPECT_EQ(view.Box(1), "100");
+}
+
 // --- Lead skills ---------------------------------------------------------------------------------------------
 
 TEST_F(FieldMapTest, SkillFlagsKeepWhatTheGameStoresBeyondLearned) {
