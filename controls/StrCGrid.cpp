@@ -11,35 +11,6 @@
 
 namespace {
 
-const QString kParamNamePrefix = QStringLiteral("パラメータ");
-const QString kFontNamePrefix = QStringLiteral("フォント");
-const QString kColBelowZero = QStringLiteral(".Col の値が 0 を下まわりました");
-const QString kRowBelowZero = QStringLiteral(".Row の値が 0 を下まわりました");
-const QString kFontWidthOutOfRange = QStringLiteral(".FontWidth の値が範囲を超えました");
-const QString kBadRange = QStringLiteral("範囲が不正です");
-const QString kEmptyFontName = QStringLiteral("フォント名は空にできません");
-const QString kFontNameUsed = QStringLiteral("このフォント名はすでに使用されています");
-const QString kFontNotRegistered = QStringLiteral("CellParams で指定されたフォント名が Fonts に登録されていません");
-
-QString Num3(int n)
-{
-    return QString::number(n).rightJustified(3, QLatin1Char(' '));
-}
-
-bool IsLoading(const TStrColGrid* grid)
-{
-    return grid && grid->ComponentState().contains(csLoading);
-}
-
-TStrColGrid* GridOf(TCollection* collection)
-{
-    if (auto* params = dynamic_cast<TSCGCellParams*>(collection))
-        return params->Grid();
-    if (auto* fonts = dynamic_cast<TSCGCellFonts*>(collection))
-        return fonts->Grid();
-    return nullptr;
-}
-
 // A component of a colour, 0..255.
 int Channel(TColor c, int shift)
 {
@@ -59,374 +30,6 @@ void RaiseParamEvent(const QPointer<TSCGCellParam>& AParam, Event TSCGCellParam:
 }
 
 }  // namespace
-
-// ============================================================================ TSCGCellParam
-
-TSCGCellParam::TSCGCellParam(TCollection* ACollection)
-    : TCollectionItem(ACollection)
-    , FGrid(GridOf(ACollection))
-{
-    FName = kParamNamePrefix + QString::number(ACollection ? ACollection->Count() : 1);
-    FOptions = FGrid ? FGrid->Options() : TGridOptions{};
-    FBrush.OnChange = [this] { Changed(); };
-}
-
-TSCGCellParam::~TSCGCellParam()
-{
-    FBrush.OnChange = nullptr;
-}
-
-QString TSCGCellParam::GetDisplayName() const
-{
-    return QStringLiteral("%1 (%2,%3)-(%4,%5)").arg(FName, Num3(FCol), Num3(FRow), Num3(FColMax), Num3(FRowMax));
-}
-
-bool TSCGCellParam::GridLoading() const
-{
-    return IsLoading(FGrid);
-}
-
-void TSCGCellParam::Assign(const TCollectionItem& Source)
-{
-    const auto* src = dynamic_cast<const TSCGCellParam*>(&Source);
-    if (!src) {
-        TCollectionItem::Assign(Source);
-        return;
-    }
-    FAlignment = src->FAlignment;
-    FCol = src->FCol;
-    FColMax = src->FColMax;
-    FCaption = src->FCaption;
-    FCaptionType = src->FCaptionType;
-    FCellColor = src->FCellColor;
-    FCellColorEnabled = src->FCellColorEnabled;
-    FBrush.Assign(src->FBrush);   // the one change notification of a copy
-    FBrushEnabled = src->FBrushEnabled;
-    FFontName = src->FFontName;
-    FFontColor = src->FFontColor;
-    FFontColorEnabled = src->FFontColorEnabled;
-    FFontWidth = src->FFontWidth;
-    FImeMode = src->FImeMode;
-    FImeModeEnabled = src->FImeModeEnabled;
-    FLayout = src->FLayout;
-    FName = src->FName;
-    FOptions = src->FOptions;
-    FOptionsEnabled = src->FOptionsEnabled;
-    FRangeEnabled = src->FRangeEnabled;
-    FRow = src->FRow;
-    FRowMax = src->FRowMax;
-    FTag = src->FTag;
-    OnEnterCell = src->OnEnterCell;
-    OnExitCell = src->OnExitCell;
-    OnEnterCol = src->OnEnterCol;
-    OnExitCol = src->OnExitCol;
-    OnEnterRow = src->OnEnterRow;
-    OnExitRow = src->OnExitRow;
-    OnOutCellText = src->OnOutCellText;
-    OnDrawTextOneLine = src->OnDrawTextOneLine;
-    OnDrawCell = src->OnDrawCell;
-}
-
-void TSCGCellParam::SetAlignment(TAlignment Value)
-{
-    FAlignment = Value;
-    Changed();
-}
-
-void TSCGCellParam::SetCaption(const QString& Value)
-{
-    FCaption = Value;
-    Changed();
-}
-
-void TSCGCellParam::SetCaptionType(TSCGCellCaptionType Value)
-{
-    FCaptionType = Value;
-    Changed();
-}
-
-void TSCGCellParam::SetCellColor(TColor Value)
-{
-    FCellColor = Value;
-    Changed();
-}
-
-void TSCGCellParam::SetCellColorEnabled(bool Value)
-{
-    FCellColorEnabled = Value;
-    Changed();
-}
-
-// Col and Row have a lower bound of their own; all four coordinates then go through the range
-// check of RangeEnabled, and a failed check puts the previous value back.
-void TSCGCellParam::SetCol(int Value)
-{
-    if (Value < 0)
-        throw ERangeError(GetDisplayName() + kColBelowZero);
-    const int old = FCol;
-    FCol = Value;
-    try {
-        SetColMax(FColMax);
-    } catch (...) {
-        FCol = old;
-        throw;
-    }
-}
-
-void TSCGCellParam::SetColMax(int Value)
-{
-    const int old = FColMax;
-    FColMax = Value;
-    try {
-        SetRangeEnabled(FRangeEnabled);
-    } catch (...) {
-        FColMax = old;
-        throw;
-    }
-}
-
-void TSCGCellParam::SetRow(int Value)
-{
-    if (Value < 0)
-        throw ERangeError(GetDisplayName() + kRowBelowZero);
-    const int old = FRow;
-    FRow = Value;
-    try {
-        SetRowMax(FRowMax);
-    } catch (...) {
-        FRow = old;
-        throw;
-    }
-}
-
-void TSCGCellParam::SetRowMax(int Value)
-{
-    const int old = FRowMax;
-    FRowMax = Value;
-    try {
-        SetRangeEnabled(FRangeEnabled);
-    } catch (...) {
-        FRowMax = old;
-        throw;
-    }
-}
-
-void TSCGCellParam::SetRangeEnabled(bool Value)
-{
-    if (Value && !GridLoading() && (FCol > FColMax || FRow > FRowMax))
-        throw ERangeError(kBadRange);
-    FRangeEnabled = Value;
-    Changed();
-}
-
-void TSCGCellParam::SetBrush(const TBrush& Value)
-{
-    FBrush.Assign(Value);   // notifies through the brush
-}
-
-void TSCGCellParam::SetBrushEnabled(bool Value)
-{
-    FBrushEnabled = Value;
-    Changed();
-}
-
-void TSCGCellParam::SetFontName(const QString& Value)
-{
-    if (Value.isEmpty() || GridLoading() || !FGrid) {
-        FFontName = Value;
-    } else {
-        try {
-            FGrid->Fonts().FindFontIndex(Value);
-            FFontName = Value;
-        } catch (const Exception&) {
-            // A name that no font has is not kept; the caller hears nothing of it.
-            FFontName.clear();
-        }
-    }
-    Changed();
-}
-
-void TSCGCellParam::SetFontColor(TColor Value)
-{
-    FFontColor = Value;
-    Changed();
-}
-
-void TSCGCellParam::SetFontColorEnabled(bool Value)
-{
-    FFontColorEnabled = Value;
-    Changed();
-}
-
-void TSCGCellParam::SetFontWidth(int Value)
-{
-    if (Value < 0)
-        throw ERangeError(GetDisplayName() + kFontWidthOutOfRange);
-    FFontWidth = Value;
-    Changed();
-}
-
-void TSCGCellParam::SetLayout(TTextLayout Value)
-{
-    FLayout = Value;
-    Changed();
-}
-
-void TSCGCellParam::SetOptions(TGridOptions Value)
-{
-    FOptions = Value;
-    Changed();
-}
-
-void TSCGCellParam::SetOptionsEnabled(bool Value)
-{
-    FOptionsEnabled = Value;
-    Changed();
-}
-
-bool TSCGCellParam::Covers(int ACol, int ARow) const
-{
-    if (FRangeEnabled)
-        return FCol <= ACol && ACol <= FColMax && FRow <= ARow && ARow <= FRowMax;
-    return ACol == FCol && ARow == FRow;
-}
-
-// =========================================================================== TSCGCellParams
-
-TSCGCellParams::TSCGCellParams(TStrColGrid* AGrid)
-    : TCollectionOf<TSCGCellParam>(AGrid)
-    , FGrid(AGrid)
-{
-}
-
-void TSCGCellParams::Update(TCollectionItem*)
-{
-    // At run time a parameter's change waits for the next paint; only the designer shows it at once.
-    if (FGrid && !FGrid->Destroying() && FGrid->ComponentState().contains(csDesigning))
-        FGrid->Invalidate();
-}
-
-void TSCGCellParams::AssignTo(TCollection& Dest) const
-{
-    if (dynamic_cast<TSCGCellParams*>(&Dest)) {
-        Dest.Assign(*this);
-        return;
-    }
-    TCollectionOf<TSCGCellParam>::AssignTo(Dest);
-}
-
-// ============================================================================= TSCGCellFont
-
-TSCGCellFont::TSCGCellFont(TCollection* ACollection)
-    : TCollectionItem(ACollection)
-    , FGrid(GridOf(ACollection))
-{
-    if (FGrid)
-        FFont.Assign(FGrid->Font());
-    FFont.OnChange = [this] { Changed(); };
-    // The default name counts the fonts present, this one included. After a deletion that
-    // number may already be taken; the name must stay unique, so the count goes on upward.
-    int n = ACollection ? ACollection->Count() : 1;
-    QString name = kFontNamePrefix + QString::number(n);
-    if (!GridLoading()) {
-        while (NameUsed(name))
-            name = kFontNamePrefix + QString::number(++n);
-    }
-    FName = name;
-}
-
-TSCGCellFont::~TSCGCellFont()
-{
-    FFont.OnChange = nullptr;
-    if (!FGrid)
-        return;
-    TSCGCellParams& params = FGrid->CellParams();
-    for (int i = 0; i < params.Count(); ++i) {
-        if (params[i]->FontName() == FName)
-            params[i]->SetFontName(QString());
-    }
-}
-
-QString TSCGCellFont::GetDisplayName() const
-{
-    return QStringLiteral("%1( %2, %3 )").arg(FName, FFont.Name(), QString::number(FFont.Size()));
-}
-
-bool TSCGCellFont::GridLoading() const
-{
-    return IsLoading(FGrid);
-}
-
-bool TSCGCellFont::NameUsed(const QString& Value) const
-{
-    const TCollection* fonts = Collection();
-    if (!fonts)
-        return false;
-    for (int i = 0; i < fonts->Count(); ++i) {
-        const auto* font = static_cast<const TSCGCellFont*>(fonts->Items(i));
-        if (font->FName == Value)
-            return true;
-    }
-    return false;
-}
-
-void TSCGCellFont::Assign(const TCollectionItem& Source)
-{
-    const auto* src = dynamic_cast<const TSCGCellFont*>(&Source);
-    if (!src) {
-        TCollectionItem::Assign(Source);
-        return;
-    }
-    FFont.Assign(src->FFont);   // raises the item's change notification
-    FName = src->FName;
-}
-
-void TSCGCellFont::SetName(const QString& Value)
-{
-    if (Value.isEmpty())
-        throw Exception(kEmptyFontName);
-    if (GridLoading() || !FGrid) {
-        FName = Value;
-        return;
-    }
-    if (NameUsed(Value))
-        throw Exception(kFontNameUsed);
-    const QString old = FName;
-    FName = Value;
-    TSCGCellParams& params = FGrid->CellParams();
-    for (int i = 0; i < params.Count(); ++i) {
-        if (params[i]->FontName() == old)
-            params[i]->SetFontName(Value);
-    }
-}
-
-// ============================================================================ TSCGCellFonts
-
-TSCGCellFonts::TSCGCellFonts(TStrColGrid* AGrid)
-    : TCollectionOf<TSCGCellFont>(AGrid)
-    , FGrid(AGrid)
-{
-}
-
-int TSCGCellFonts::FindFontIndex(const QString& Name) const
-{
-    for (int i = 0; i < Count(); ++i) {
-        if (Items(i)->Name() == Name)
-            return i;
-    }
-    throw Exception(kFontNotRegistered);
-}
-
-void TSCGCellFonts::AssignTo(TCollection& Dest) const
-{
-    if (dynamic_cast<TSCGCellFonts*>(&Dest)) {
-        Dest.Assign(*this);
-        return;
-    }
-    TCollectionOf<TSCGCellFont>::AssignTo(Dest);
-}
-
-// ============================================================================== TStrColGrid
 
 TStrColGrid::TStrColGrid(QWidget* parent)
     : TStringGrid(parent)
@@ -500,6 +103,15 @@ void TStrColGrid::SetOptions(TGridOptions Value)
     SetBaseOptions(Value);
 }
 
+TStrColGrid* TStrColGrid::GridOf(const TCollection* ACollection)
+{
+    if (const auto* params = dynamic_cast<const TSCGCellParams*>(ACollection))
+        return params->Grid();
+    if (const auto* fonts = dynamic_cast<const TSCGCellFonts*>(ACollection))
+        return fonts->Grid();
+    return nullptr;
+}
+
 TSCGCellParam* TStrColGrid::FindCellParam(int ACol, int ARow) const
 {
     // From the end, so that where ranges overlap the later item decides.
@@ -521,6 +133,20 @@ const TFont& TStrColGrid::CellFont(const TSCGCellParam* AParam) const
 TGridOptions TStrColGrid::CellOptions(const TSCGCellParam* AParam) const
 {
     return AParam && AParam->OptionsEnabled() ? AParam->Options() : FOptions;
+}
+
+TAlignment TStrColGrid::CellAlignment(const TSCGCellParam* AParam, TGridDrawState AState) const
+{
+    if (AParam)
+        return AParam->Alignment();
+    return AState.contains(gdFixed) ? FFixedAlignment : FAlignment;
+}
+
+TTextLayout TStrColGrid::CellLayout(const TSCGCellParam* AParam, TGridDrawState AState) const
+{
+    if (AParam)
+        return AParam->Layout();
+    return AState.contains(gdFixed) ? FFixedLayout : FLayout;
 }
 
 void TStrColGrid::Loaded()
@@ -615,37 +241,32 @@ void TStrColGrid::DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState AStat
 
     // 1. The cell's parameter and options. Every handler below may delete the parameter; from then
     // on the cell is finished without it.
-    const QPointer<TSCGCellParam> P = FindCellParam(ACol, ARow);
-    const TGridOptions O = CellOptions(P);
+    const QPointer<TSCGCellParam> param = FindCellParam(ACol, ARow);
+    const TGridOptions options = CellOptions(param);
 
     // 2. Font and background.
-    PaintCellBackground(ACol, ARow, AState, P);
+    PaintCellBackground(ACol, ARow, AState, param);
 
     // 3. Focus colours.
-    const bool H = ApplyFocusColors(P, AState);
+    const bool highlighted = ApplyFocusColors(param, AState);
 
     // 4. Snapshot.
     TakeSnapshot();
 
     // 5. The text and how it is placed; one OnOutCellText, the grid's or the parameter's.
-    int W = 1;
-    TAlignment A;
-    TTextLayout L;
-    QString T;
+    const int fontWidth = param ? param->FontWidth() : 1;
+    const TAlignment alignment = CellAlignment(param, AState);
+    const TTextLayout layout = CellLayout(param, AState);
+    QString text;
     bool doCanvasReset = true;
-    if (!P) {
-        const bool fixed = AState.contains(gdFixed);
-        A = fixed ? FFixedAlignment : FAlignment;
-        L = fixed ? FFixedLayout : FLayout;
-        T = Cells(ACol, ARow);
+    if (!param) {
+        text = Cells(ACol, ARow);
         if (OnOutCellText)
-            OnOutCellText(this, this, ARect, ACol, ARow, FCaption, T, doCanvasReset);
+            OnOutCellText(this, this, ARect, ACol, ARow, FCaption, text, doCanvasReset);
     } else {
-        W = P->FontWidth();
-        A = P->Alignment();
-        L = P->Layout();
-        T = ShownText(*P, ACol, ARow);
-        RaiseParamEvent(P, &TSCGCellParam::OnOutCellText, this, ARect, ACol, ARow, P->Caption(), T, doCanvasReset);
+        text = ShownText(*param, ACol, ARow);
+        RaiseParamEvent(param, &TSCGCellParam::OnOutCellText, this, ARect, ACol, ARow, param->Caption(), text,
+                        doCanvasReset);
     }
     if (doCanvasReset)
         RestoreSnapshot();   // the handler's canvas changes are undone
@@ -653,23 +274,23 @@ void TStrColGrid::DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState AStat
         TakeSnapshot();      // the handler's canvas changes hold for the rest of the cell
 
     // 6. The focus highlight over the background.
-    if (H)
+    if (highlighted)
         Canvas().FillRect(ARect);
 
     // 7. The text.
     if (FCellDivide)
-        DrawLines(ACol, ARow, ARect, AState, P, O, T, W, A, L);
+        DrawLines(ACol, ARow, ARect, AState, param, options, text, fontWidth, alignment, layout);
     else
-        Canvas().TextRectWordWrap(TRect{ARect.Left + 2, ARect.Top + 2, ARect.Right - 2, ARect.Bottom - 2}, T);
+        Canvas().TextRectWordWrap(TRect{ARect.Left + 2, ARect.Top + 2, ARect.Right - 2, ARect.Bottom - 2}, text);
 
     // 8. Drawing handlers over the finished cell: the grid's, then the parameter's.
     if (OnDrawCell)
         OnDrawCell(this, ACol, ARow, ARect, AState);
-    RaiseParamEvent(P, &TSCGCellParam::OnDrawCell, this, ACol, ARow, ARect, AState);
+    RaiseParamEvent(param, &TSCGCellParam::OnDrawCell, this, ACol, ARow, ARect, AState);
 
     // 9. The focus frame.
     if (Focused())
-        DrawCellFocusFrame(ACol, ARow, ARect, AState, P, O);
+        DrawCellFocusFrame(ACol, ARow, ARect, AState, param, options);
 
     // 10. The raised frame of fixed cells.
     if (AState.contains(gdFixed))
@@ -820,9 +441,9 @@ void TStrColGrid::PaintCellBackground(int ACol, int ARow, TGridDrawState AState,
 bool TStrColGrid::ApplyFocusColors(TSCGCellParam* AParam, TGridDrawState AState)
 {
     // The options that SelectCell last applied, unless the cell has its own.
-    const TGridOptions O = AParam && AParam->OptionsEnabled() ? AParam->Options() : BaseOptions();
+    const TGridOptions options = AParam && AParam->OptionsEnabled() ? AParam->Options() : BaseOptions();
     const bool highlighted = (Focused() || FFocusDraw) && AState.contains(gdSelected)
-        && (O.contains(goDrawFocusSelected) || !AState.contains(gdFocused) || O.contains(goRowSelect));
+        && (options.contains(goDrawFocusSelected) || !AState.contains(gdFocused) || options.contains(goRowSelect));
     if (!highlighted)
         return false;
 
@@ -977,14 +598,14 @@ TInplaceEdit* TStrColGrid::CreateEditor()
 {
     // The font is looked up before the editor exists, so that a parameter naming no font
     // fails without leaving a half-prepared editor behind.
-    TSCGCellParam* const P = FindCellParam(Col(), Row());
-    const TFont& font = CellFont(P);
+    TSCGCellParam* const param = FindCellParam(Col(), Row());
+    const TFont& font = CellFont(param);
 
     TInplaceEdit* editor = TStringGrid::CreateEditor();
     editor->Font().Assign(font);
     // The editor's own mode, applied whenever it gets the focus: the parameter's even without
     // ImeModeEnabled, else the grid's.
-    editor->SetImeMode(P ? P->ImeMode() : FImeMode);
+    editor->SetImeMode(param ? param->ImeMode() : FImeMode);
     return editor;
 }
 

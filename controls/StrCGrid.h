@@ -11,207 +11,16 @@
 #include <QString>
 #include <QStringList>
 
-#include "platform/Collection.h"
+#include "controls/SCGCellFont.h"
+#include "controls/SCGCellParam.h"
 #include "platform/Graphics.h"
 #include "platform/StringGrid.h"
 #include "platform/Types.h"
 
-class TStrColGrid;
-class TSCGCellParam;
-
-enum TSCGCellCaptionType { ctCaption, ctCellText, ctHeader, ctFooter, ctTop, ctBottom };
-
-// Events. Sender is the parameter that raises the event, or the grid for the grid's own events;
-// both are QObjects, so one handler type serves both where the grid and its parameters share it.
-using TSCGParamsCellChangedEvent = std::function<void(QObject* Sender, TStrColGrid* AGrid, int AOldCol,
-                                                      int AOldRow, int ANewCol, int ANewRow)>;
-using TSCGParamsColChangedEvent = std::function<void(QObject* Sender, TStrColGrid* AGrid, int AOldCol, int ANewCol)>;
-using TSCGParamsRowChangedEvent = std::function<void(QObject* Sender, TStrColGrid* AGrid, int AOldRow, int ANewRow)>;
-using TSCGOutCellTextEvent =
-    std::function<void(QObject* Sender, TStrColGrid* AGrid, TRect ARect, int ACol, int ARow,
-                       const QString& ACaption, QString& AValue, bool& ADoCanvasReset)>;
-using TSCGDrawTextOneLineEvent =
-    std::function<void(QObject* Sender, TStrColGrid* AGrid, TRect ARect, int ACol, int ARow, int AIndex,
-                       TGridDrawState AState, QString& AText, TAlignment& AAlignment, TTextLayout& ALayout,
-                       bool& AInnerHorzLine)>;
-using TSCGDrawCellEvent = std::function<void(QObject* Sender, TStrColGrid* AGrid, int Col, int Row, TRect Rect,
-                                             TGridDrawState State)>;
+// The grid's own events; Sender is the grid.
 using TSCGCellChangedEvent = std::function<void(QObject* Sender, int AOldCol, int AOldRow, int ANewCol, int ANewRow)>;
 using TSCGColChangedEvent = std::function<void(QObject* Sender, int AOldCol, int ANewCol)>;
 using TSCGRowChangedEvent = std::function<void(QObject* Sender, int AOldRow, int ANewRow)>;
-
-// ------------------------------------------------------------------------------- TSCGCellParam
-
-// One cell, or a rectangle of cells, and how they look and behave. A QObject so that it can be
-// the Sender of the events it raises.
-class TSCGCellParam : public QObject, public TCollectionItem
-{
-    Q_OBJECT
-
-public:
-    explicit TSCGCellParam(TCollection* ACollection);
-    ~TSCGCellParam() override;
-
-    // "<Name> (Col,Row)-(ColMax,RowMax)", each number right-aligned in three characters.
-    QString GetDisplayName() const override;
-    // From another parameter: every property straight into place, without checks.
-    void Assign(const TCollectionItem& Source) override;
-
-    TStrColGrid* Grid() const { return FGrid; }
-
-    TAlignment Alignment() const { return FAlignment; }
-    void SetAlignment(TAlignment Value);
-    QString Caption() const { return FCaption; }
-    void SetCaption(const QString& Value);
-    TSCGCellCaptionType CaptionType() const { return FCaptionType; }
-    void SetCaptionType(TSCGCellCaptionType Value);
-    TColor CellColor() const { return FCellColor; }
-    void SetCellColor(TColor Value);
-    bool CellColorEnabled() const { return FCellColorEnabled; }
-    void SetCellColorEnabled(bool Value);
-    int Col() const { return FCol; }
-    void SetCol(int Value);
-    int ColMax() const { return FColMax; }
-    void SetColMax(int Value);
-    TBrush& Brush() { return FBrush; }
-    const TBrush& Brush() const { return FBrush; }
-    void SetBrush(const TBrush& Value);
-    bool BrushEnabled() const { return FBrushEnabled; }
-    void SetBrushEnabled(bool Value);
-    QString FontName() const { return FFontName; }
-    void SetFontName(const QString& Value);
-    TColor FontColor() const { return FFontColor; }
-    void SetFontColor(TColor Value);
-    bool FontColorEnabled() const { return FFontColorEnabled; }
-    void SetFontColorEnabled(bool Value);
-    int FontWidth() const { return FFontWidth; }
-    void SetFontWidth(int Value);
-    TImeMode ImeMode() const { return FImeMode; }
-    void SetImeMode(TImeMode Value) { FImeMode = Value; }
-    bool ImeModeEnabled() const { return FImeModeEnabled; }
-    void SetImeModeEnabled(bool Value) { FImeModeEnabled = Value; }
-    TTextLayout Layout() const { return FLayout; }
-    void SetLayout(TTextLayout Value);
-    QString Name() const { return FName; }
-    void SetName(const QString& Value) { FName = Value; }
-    TGridOptions Options() const { return FOptions; }
-    void SetOptions(TGridOptions Value);
-    bool OptionsEnabled() const { return FOptionsEnabled; }
-    void SetOptionsEnabled(bool Value);
-    bool RangeEnabled() const { return FRangeEnabled; }
-    void SetRangeEnabled(bool Value);
-    int Row() const { return FRow; }
-    void SetRow(int Value);
-    int RowMax() const { return FRowMax; }
-    void SetRowMax(int Value);
-    int Tag() const { return FTag; }
-    void SetTag(int Value) { FTag = Value; }
-
-    // Whether the parameter covers the cell: its range with RangeEnabled, else (Col, Row) only.
-    bool Covers(int ACol, int ARow) const;
-
-    TSCGParamsCellChangedEvent OnEnterCell;
-    TSCGParamsCellChangedEvent OnExitCell;
-    TSCGParamsColChangedEvent OnEnterCol;
-    TSCGParamsColChangedEvent OnExitCol;
-    TSCGParamsRowChangedEvent OnEnterRow;
-    TSCGParamsRowChangedEvent OnExitRow;
-    TSCGOutCellTextEvent OnOutCellText;
-    TSCGDrawTextOneLineEvent OnDrawTextOneLine;
-    TSCGDrawCellEvent OnDrawCell;
-
-private:
-    bool GridLoading() const;
-
-    TStrColGrid* FGrid = nullptr;
-    TAlignment FAlignment = taLeftJustify;
-    QString FCaption;
-    TSCGCellCaptionType FCaptionType = ctCellText;
-    TColor FCellColor = clWindow;
-    bool FCellColorEnabled = false;
-    int FCol = 0;
-    int FColMax = 0;
-    TBrush FBrush;
-    bool FBrushEnabled = false;
-    QString FFontName;
-    TColor FFontColor = clWindowText;
-    bool FFontColorEnabled = false;
-    int FFontWidth = 1;
-    TImeMode FImeMode = imDontCare;
-    bool FImeModeEnabled = false;
-    TTextLayout FLayout = tlTop;
-    QString FName;
-    TGridOptions FOptions;
-    bool FOptionsEnabled = false;
-    bool FRangeEnabled = false;
-    int FRow = 0;
-    int FRowMax = 0;
-    int FTag = 0;
-};
-
-// ------------------------------------------------------------------------------ TSCGCellParams
-
-class TSCGCellParams : public TCollectionOf<TSCGCellParam>
-{
-public:
-    explicit TSCGCellParams(TStrColGrid* AGrid);
-    TStrColGrid* Grid() const { return FGrid; }
-
-    // A parameter's change repaints the grid only while it is being designed.
-    void Update(TCollectionItem* Item) override;
-    void AssignTo(TCollection& Dest) const override;
-
-private:
-    TStrColGrid* FGrid;
-};
-
-// -------------------------------------------------------------------------------- TSCGCellFont
-
-class TSCGCellFont : public TCollectionItem
-{
-public:
-    explicit TSCGCellFont(TCollection* ACollection);
-    // Clears FontName on every parameter that names this font.
-    ~TSCGCellFont() override;
-
-    // "<Name>( <face>, <points> )".
-    QString GetDisplayName() const override;
-    // From another named font: the font's attributes and the name, without the uniqueness check.
-    void Assign(const TCollectionItem& Source) override;
-
-    TFont& Font() { return FFont; }
-    const TFont& Font() const { return FFont; }
-    void SetFont(const TFont& Value) { FFont.Assign(Value); }
-    QString Name() const { return FName; }
-    // Never empty; unique in the collection and carried into the parameters, outside loading.
-    void SetName(const QString& Value);
-
-private:
-    bool GridLoading() const;
-    bool NameUsed(const QString& Value) const;
-
-    TStrColGrid* FGrid = nullptr;
-    TFont FFont;
-    QString FName;
-};
-
-// ------------------------------------------------------------------------------- TSCGCellFonts
-
-class TSCGCellFonts : public TCollectionOf<TSCGCellFont>
-{
-public:
-    explicit TSCGCellFonts(TStrColGrid* AGrid);
-    TStrColGrid* Grid() const { return FGrid; }
-
-    // Index of the first font named exactly Name; raises Exception when there is none.
-    int FindFontIndex(const QString& Name) const;
-    void AssignTo(TCollection& Dest) const override;
-
-private:
-    TStrColGrid* FGrid;
-};
-
-// --------------------------------------------------------------------------------- TStrColGrid
 
 class TStrColGrid : public TStringGrid
 {
@@ -255,6 +64,9 @@ public:
     QString Caption() const { return FCaption; }
     void SetCaption(const QString& Value) { FCaption = Value; }
 
+    // The grid that a collection of cell parameters or fonts belongs to; nullptr for any other.
+    static TStrColGrid* GridOf(const TCollection* ACollection);
+
     // The parameter of a cell: the last one in CellParams that covers it, or nullptr.
     TSCGCellParam* FindCellParam(int ACol, int ARow) const;
 
@@ -296,6 +108,9 @@ private:
     // The font a parameter names (through FindFontIndex), or the grid's Font without one.
     const TFont& CellFont(const TSCGCellParam* AParam) const;
     TGridOptions CellOptions(const TSCGCellParam* AParam) const;
+    // A parameter places the text as it says; a cell without one as the grid says for fixed or other cells.
+    TAlignment CellAlignment(const TSCGCellParam* AParam, TGridDrawState AState) const;
+    TTextLayout CellLayout(const TSCGCellParam* AParam, TGridDrawState AState) const;
     QString ShownText(const TSCGCellParam& AParam, int ACol, int ARow) const;
     void SplitLines(const QString& AText);
     // AParam, like the parameters of the change handlers, is guarded: a handler may delete it.
