@@ -15,15 +15,6 @@
 
 namespace {
 
-qint64 CellKey(int col, int row) { return (static_cast<qint64>(col) << 32) | static_cast<quint32>(row); }
-int KeyCol(qint64 key) { return static_cast<int>(key >> 32); }
-int KeyRow(qint64 key) { return static_cast<int>(key & 0xFFFFFFFF); }
-// Where a cell inside counts of `cols` columns keeps its text: row by row.
-size_t InsideIndex(int col, int row, int cols)
-{
-    return static_cast<size_t>(row) * static_cast<size_t>(cols) + static_cast<size_t>(col);
-}
-
 // Counts a nesting depth for as long as it lives.
 class DepthGuard {
 public:
@@ -86,7 +77,6 @@ TStringGrid::TStringGrid(QWidget* parent) : QAbstractScrollArea(parent)
     verticalScrollBar()->setTracking(false);
     colWidths_.assign(static_cast<size_t>(colCount_), defaultColWidth_);
     rowHeights_.assign(static_cast<size_t>(rowCount_), defaultRowHeight_);
-    texts_.resize(static_cast<size_t>(colCount_) * static_cast<size_t>(rowCount_));
     font_.OnChange = [this] { Invalidate(); };
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FocusChanged(now); });
     UpdateScrollBars();
@@ -102,40 +92,22 @@ TStringGrid::~TStringGrid()
 
 // ------------------------------------------------------------------------------------ cells
 
-const QString* TStringGrid::TextOf(int ACol, int ARow) const
-{
-    if (ACol < 0 || ARow < 0)
-        return nullptr;
-    if (ACol < colCount_ && ARow < rowCount_) {
-        const QString& text = texts_[InsideIndex(ACol, ARow, colCount_)];
-        return text.isNull() ? nullptr : &text;
-    }
-    const auto found = outside_.constFind(CellKey(ACol, ARow));
-    return found == outside_.cend() ? nullptr : &*found;
-}
-
 QString TStringGrid::Cells(int ACol, int ARow) const
 {
-    const QString* text = TextOf(ACol, ARow);
+    const QString* text = texts_.TextOf(ACol, ARow);
     return text != nullptr ? *text : QString();
 }
 
 QStringView TStringGrid::CellsView(int ACol, int ARow) const
 {
-    const QString* text = TextOf(ACol, ARow);
+    const QString* text = texts_.TextOf(ACol, ARow);
     return text != nullptr ? QStringView(*text) : QStringView();
 }
 
 void TStringGrid::SetCells(int ACol, int ARow, const QString& Value)
 {
-    if (ACol < 0 || ARow < 0)
+    if (!texts_.Store(ACol, ARow, Value))
         return;
-    if (ACol < colCount_ && ARow < rowCount_)
-        texts_[InsideIndex(ACol, ARow, colCount_)] = Value.isEmpty() ? QString() : Value;
-    else if (Value.isEmpty())
-        outside_.remove(CellKey(ACol, ARow));
-    else
-        outside_.insert(CellKey(ACol, ARow), Value);
     InvalidateCell(ACol, ARow);
     // Only the current cell with the editor open on it: while the editor reports for a cell it is
     // leaving, the current cell is already the next one.
@@ -151,9 +123,8 @@ void TStringGrid::SetColCount(int value)
     value = std::max(1, value);
     if (value == colCount_)
         return;
-    const int oldCols = colCount_;
     colCount_ = value;
-    RelayTexts(oldCols, rowCount_);
+    texts_.Relay(colCount_, rowCount_);
     if (fixedCols_ >= colCount_)
         fixedCols_ = colCount_ - 1;
     colWidths_.resize(static_cast<size_t>(colCount_), defaultColWidth_);
@@ -165,9 +136,8 @@ void TStringGrid::SetRowCount(int value)
     value = std::max(1, value);
     if (value == rowCount_)
         return;
-    const int oldRows = rowCount_;
     rowCount_ = value;
-    RelayTexts(colCount_, oldRows);
+    texts_.Relay(colCount_, rowCount_);
     if (fixedRows_ >= rowCount_)
         fixedRows_ = rowCount_ - 1;
     rowHeights_.resize(static_cast<size_t>(rowCount_), defaultRowHeight_);
@@ -188,33 +158,6 @@ void TStringGrid::SetFixedRows(int value)
         throw Exception(QStringLiteral("Fixed row count must be less than row count"));
     fixedRows_ = value;
     CountsChanged();
-}
-
-// The counts have changed from oldCols × oldRows: every text moves to where the new counts keep it.
-void TStringGrid::RelayTexts(int oldCols, int oldRows)
-{
-    std::vector<QString> inside(static_cast<size_t>(colCount_) * static_cast<size_t>(rowCount_));
-    for (auto it = outside_.begin(); it != outside_.end();) {
-        const int col = KeyCol(it.key()), row = KeyRow(it.key());
-        if (col < colCount_ && row < rowCount_) {
-            inside[InsideIndex(col, row, colCount_)] = std::move(it.value());
-            it = outside_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (int row = 0; row < oldRows; ++row) {
-        for (int col = 0; col < oldCols; ++col) {
-            QString& text = texts_[InsideIndex(col, row, oldCols)];
-            if (text.isNull())
-                continue;
-            if (col < colCount_ && row < rowCount_)
-                inside[InsideIndex(col, row, colCount_)] = std::move(text);
-            else
-                outside_.insert(CellKey(col, row), std::move(text));
-        }
-    }
-    texts_ = std::move(inside);
 }
 
 // After a change of counts the current cell, the anchor and the first shown cells move into
@@ -269,7 +212,7 @@ void TStringGrid::SetDefaultRowHeight(int value)
     CountsChanged();
 }
 
-int TStringGrid::ColWidths(int ACol) const { return SizeOf(Cols, ACol); }
+int TStringGrid::ColWidths(int ACol) const { return AxisOf(Cols).SizeOf(ACol); }
 
 void TStringGrid::SetColWidths(int ACol, int width)
 {
@@ -279,7 +222,7 @@ void TStringGrid::SetColWidths(int ACol, int width)
     CountsChanged();
 }
 
-int TStringGrid::RowHeights(int ARow) const { return SizeOf(Rows, ARow); }
+int TStringGrid::RowHeights(int ARow) const { return AxisOf(Rows).SizeOf(ARow); }
 
 void TStringGrid::SetRowHeights(int ARow, int height)
 {
@@ -295,110 +238,22 @@ void TStringGrid::SetGridLineWidth(int value)
     CountsChanged();
 }
 
-int TStringGrid::SizeOf(Axis axis, int index) const
+GridAxis TStringGrid::AxisOf(Axis axis) const
 {
-    const auto& sizes = axis == Cols ? colWidths_ : rowHeights_;
-    if (index < 0 || index >= static_cast<int>(sizes.size()))
-        return axis == Cols ? defaultColWidth_ : defaultRowHeight_;
-    return sizes[static_cast<size_t>(index)];
+    if (axis == Cols)
+        return {colCount_, fixedCols_, leftCol_, colWidths_, defaultColWidth_, LineWidth(Cols), viewport()->width()};
+    return {rowCount_, fixedRows_, topRow_, rowHeights_, defaultRowHeight_, LineWidth(Rows), viewport()->height()};
 }
 
-// The Windows grid leaves no room for lines of a direction whose both options are off.
-int TStringGrid::LineWidth(Axis axis) const
-{
-    const bool lines = axis == Cols ? (options_.contains(goFixedVertLine) || options_.contains(goVertLine))
-                                    : (options_.contains(goFixedHorzLine) || options_.contains(goHorzLine));
-    return lines ? gridLineWidth_ : 0;
-}
-
-int TStringGrid::ViewExtent(Axis axis) const
-{
-    return axis == Cols ? viewport()->width() : viewport()->height();
-}
-
-std::vector<TStringGrid::Span> TStringGrid::VisibleSpans(Axis axis) const
-{
-    std::vector<Span> spans;
-    const int extent = ViewExtent(axis);
-    const int line = LineWidth(axis);
-    int pos = 0;
-    for (int i = 0; i < Fixed(axis) && pos < extent; ++i) {
-        spans.push_back({i, pos, SizeOf(axis, i)});
-        pos += SizeOf(axis, i) + line;
-    }
-    for (int i = First(axis); i < Count(axis) && pos < extent; ++i) {
-        spans.push_back({i, pos, SizeOf(axis, i)});
-        pos += SizeOf(axis, i) + line;
-    }
-    return spans;
-}
-
-int TStringGrid::CellStart(Axis axis, int index) const
-{
-    if (index < 0 || index >= Count(axis))
-        return -1;
-    const int extent = ViewExtent(axis);
-    const int line = LineWidth(axis);
-    int pos = 0;
-    for (int i = 0; i < Fixed(axis); ++i) {
-        if (i == index)
-            return pos < extent ? pos : -1;
-        pos += SizeOf(axis, i) + line;
-    }
-    if (index < First(axis))
-        return -1;
-    for (int i = First(axis); i < index; ++i) {
-        pos += SizeOf(axis, i) + line;
-        if (pos >= extent)
-            return -1;
-    }
-    return pos < extent ? pos : -1;
-}
-
-int TStringGrid::FullyVisibleCount(Axis axis) const
-{
-    const int extent = ViewExtent(axis);
-    const int line = LineWidth(axis);
-    int pos = 0;
-    for (int i = 0; i < Fixed(axis); ++i)
-        pos += SizeOf(axis, i) + line;
-    int n = 0;
-    for (int i = First(axis); i < Count(axis) && pos + SizeOf(axis, i) <= extent; ++i) {
-        pos += SizeOf(axis, i) + line;
-        ++n;
-    }
-    return n;
-}
-
-int TStringGrid::FirstShowingLast(Axis axis, int index) const
-{
-    const int line = LineWidth(axis);
-    int avail = ViewExtent(axis);
-    for (int i = 0; i < Fixed(axis); ++i)
-        avail -= SizeOf(axis, i) + line;
-    int first = index;
-    int used = SizeOf(axis, index);
-    while (first - 1 >= Fixed(axis) && used + line + SizeOf(axis, first - 1) <= avail) {
-        used += line + SizeOf(axis, first - 1);
-        --first;
-    }
-    return first;
-}
-
-int TStringGrid::MaxFirst(Axis axis) const
-{
-    return std::max(Fixed(axis), FirstShowingLast(axis, Count(axis) - 1));
-}
-
-int TStringGrid::VisibleRowCount() const { return FullyVisibleCount(Rows); }
-int TStringGrid::VisibleColCount() const { return FullyVisibleCount(Cols); }
+int TStringGrid::VisibleRowCount() const { return AxisOf(Rows).FullyVisibleCount(); }
+int TStringGrid::VisibleColCount() const { return AxisOf(Cols).FullyVisibleCount(); }
 
 void TStringGrid::SetTopRow(int value) { SetFirst(Rows, value); }
 void TStringGrid::SetLeftCol(int value) { SetFirst(Cols, value); }
 
 void TStringGrid::SetFirst(Axis axis, int value)
 {
-    value = std::clamp(value, Fixed(axis), std::max(Fixed(axis), MaxFirst(axis)));
+    value = std::clamp(value, Fixed(axis), std::max(Fixed(axis), AxisOf(axis).MaxFirst()));
     int& first = axis == Cols ? leftCol_ : topRow_;
     if (value == first)
         return;
@@ -416,14 +271,14 @@ void TStringGrid::UpdateScrollBars()
 {
     for (Axis axis : {Cols, Rows}) {
         QScrollBar* bar = axis == Cols ? horizontalScrollBar() : verticalScrollBar();
-        const int maxFirst = MaxFirst(axis);
+        const int maxFirst = AxisOf(axis).MaxFirst();
         int& first = axis == Cols ? leftCol_ : topRow_;
         first = std::clamp(first, Fixed(axis), std::max(Fixed(axis), maxFirst));
         // The range change must reach the scroll area, which shows or hides the bar on it; only the
         // value changes it causes are kept from scrolling the grid.
         const bool wasUpdating = std::exchange(updatingBars_, true);
         bar->setRange(Fixed(axis), maxFirst);
-        bar->setPageStep(std::max(1, FullyVisibleCount(axis)));
+        bar->setPageStep(std::max(1, AxisOf(axis).FullyVisibleCount()));
         bar->setValue(first);
         updatingBars_ = wasUpdating;
     }
@@ -448,8 +303,8 @@ void TStringGrid::ScrollInView(int ACol, int ARow)
             continue;
         if (index < First(axis))
             SetFirst(axis, index);
-        else if (index >= First(axis) + std::max(1, FullyVisibleCount(axis)))
-            SetFirst(axis, FirstShowingLast(axis, index));
+        else if (index >= First(axis) + std::max(1, AxisOf(axis).FullyVisibleCount()))
+            SetFirst(axis, AxisOf(axis).FirstShowingLast(index));
     }
 }
 
@@ -488,21 +343,21 @@ void TStringGrid::SetDefaultDrawing(bool value)
 
 TRect TStringGrid::CellRect(int ACol, int ARow) const
 {
-    const int x = CellStart(Cols, ACol);
-    const int y = CellStart(Rows, ARow);
+    const int x = AxisOf(Cols).CellStart(ACol);
+    const int y = AxisOf(Rows).CellStart(ARow);
     if (x < 0 || y < 0)
         return {};
-    return {x, y, x + SizeOf(Cols, ACol), y + SizeOf(Rows, ARow)};
+    return {x, y, x + AxisOf(Cols).SizeOf(ACol), y + AxisOf(Rows).SizeOf(ARow)};
 }
 
 TGridCoord TStringGrid::MouseCoord(int X, int Y) const
 {
     TGridCoord hit{-1, -1};
     // A cell owns the line after it, as in the Windows grid.
-    for (const Span& s : VisibleSpans(Cols))
+    for (const Span& s : AxisOf(Cols).VisibleSpans())
         if (X >= s.start && X < s.start + s.size + LineWidth(Cols))
             hit.X = s.index;
-    for (const Span& s : VisibleSpans(Rows))
+    for (const Span& s : AxisOf(Rows).VisibleSpans())
         if (Y >= s.start && Y < s.start + s.size + LineWidth(Rows))
             hit.Y = s.index;
     if (hit.X < 0 || hit.Y < 0)
@@ -858,7 +713,7 @@ bool TStringGrid::Navigate(quint16 key, TShiftState shift)
     int c = col_, r = row_;
     const bool ctrl = shift.contains(ssCtrl);
     const bool rowSelect = options_.contains(goRowSelect);
-    const int page = std::max(1, FullyVisibleCount(Rows));
+    const int page = std::max(1, AxisOf(Rows).FullyVisibleCount());
     switch (key) {
     case VK_UP: --r; break;
     case VK_DOWN: ++r; break;
@@ -1134,8 +989,8 @@ void TStringGrid::PaintInto(QImage* image)
 
 void TStringGrid::Paint()
 {
-    const std::vector<Span> cols = VisibleSpans(Cols);
-    const std::vector<Span> rows = VisibleSpans(Rows);
+    const std::vector<Span> cols = AxisOf(Cols).VisibleSpans();
+    const std::vector<Span> rows = AxisOf(Rows).VisibleSpans();
     const QSize size = canvas_.Size();
     const int width = size.width(), height = size.height();
 

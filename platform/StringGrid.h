@@ -7,13 +7,14 @@
 // raised by a handler or an override where Qt calls into the grid or its editor (keys, mouse,
 // paint, focus) goes to HandleApplicationException and stops the operation it interrupted.
 
+#include "platform/CellTexts.h"
 #include "platform/Component.h"
 #include "platform/Graphics.h"
+#include "platform/GridAxis.h"
 #include "platform/InplaceEdit.h"
 #include "platform/Types.h"
 
 #include <QAbstractScrollArea>
-#include <QHash>
 #include <QImage>
 #include <QString>
 #include <QStringView>
@@ -183,12 +184,10 @@ private:
     friend class TInplaceEdit;
 
     // One axis of the grid: columns (horizontal) or rows (vertical).
-    enum Axis { Cols, Rows };
-    struct Span {
-        int index;
-        int start;
-        int size;
-    };
+    using Axis = GridAxis::Direction;
+    static constexpr Axis Cols = GridAxis::Cols;
+    static constexpr Axis Rows = GridAxis::Rows;
+    using Span = GridAxis::Span;
 
     // Key handling shared by the grid and its editor.
     bool RaiseKeyDown(quint16& key, TShiftState shift);
@@ -208,36 +207,22 @@ private:
     void ScrollInView(int ACol, int ARow);
     void UpdateScrollBars();
     void CountsChanged();
-    const QString* TextOf(int ACol, int ARow) const;  // nullptr for an empty cell
-    void RelayTexts(int oldCols, int oldRows);
 
     int Count(Axis axis) const { return axis == Cols ? colCount_ : rowCount_; }
     int Fixed(Axis axis) const { return axis == Cols ? fixedCols_ : fixedRows_; }
     int First(Axis axis) const { return axis == Cols ? leftCol_ : topRow_; }
-    int SizeOf(Axis axis, int index) const;
-    int LineWidth(Axis axis) const;
-    int ViewExtent(Axis axis) const;
-    // Cells of the axis shown in the viewport: the fixed ones, then from First() while they start inside.
-    std::vector<Span> VisibleSpans(Axis axis) const;
-    int CellStart(Axis axis, int index) const;
-    int FullyVisibleCount(Axis axis) const;
-    // The first scrollable cell that shows the rest of the axis to its end.
-    int MaxFirst(Axis axis) const;
-    // The first scrollable cell that shows index as the last wholly visible cell.
-    int FirstShowingLast(Axis axis, int index) const;
+    int LineWidth(Axis axis) const { return GridAxis::LineWidth(axis, options_, gridLineWidth_); }
+    // The axis's geometry in the viewport as it is now.
+    GridAxis AxisOf(Axis axis) const;
     void SetFirst(Axis axis, int value);
     void PaintInto(QImage* image);
     void ReportPaintError(std::exception_ptr error);
     void DrawGridLines(const std::vector<Span>& cols, const std::vector<Span>& rows);
     void DefaultCellFrame(const TRect& rect, TGridDrawState state);
 
-    // The texts of the cells inside the counts, row by row, where the walks and the painting find them
-    // by index; a cell outside the counts keeps its text in outside_ (a change of counts moves texts
-    // between the two). An empty cell holds a null text.
-    std::vector<QString> texts_;
-    QHash<qint64, QString> outside_;
     int colCount_ = 5;
     int rowCount_ = 5;
+    CellTexts texts_{colCount_, rowCount_};
     int fixedCols_ = 1;
     int fixedRows_ = 1;
     int defaultColWidth_ = 64;
