@@ -8,7 +8,7 @@
 // A list box with a check box on every entry. It tells the user's actions from the program's
 // changes: OnClick runs when the user selects an entry (mouse or keyboard), OnClickCheck after the
 // user has toggled an entry's check box (mouse or space key). SetChecked and SetItemIndex raise
-// neither. As the system's list box does, a press reports the entry under the mouse and the
+// neither. As a Windows list box does, a press reports the entry under the mouse and the
 // release reports once more when dragging has moved the selection to another entry, so the entry
 // left selected is always the one last reported. A press on an entry's check box selects the entry
 // before its toggle is reported; only the left button selects or toggles.

@@ -14,7 +14,7 @@ class TplEdit : public TCustomEdit, public TComponent
     Q_OBJECT
 
 public:
-    // Edit-control styles the box's window is built with; the values are the system's own.
+    // Edit-control styles the box's window is built with; the values are those of Windows.
     static constexpr quint32 ES_LEFT = 0x0000;
     static constexpr quint32 ES_CENTER = 0x0001;
     static constexpr quint32 ES_RIGHT = 0x0002;

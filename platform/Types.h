@@ -1,6 +1,6 @@
 #pragma once
-// Value types of the form library the system was written against, spelled as that library
-// spells them, with the small conversions to and from Qt.
+// Value types of the Windows form library (the VCL), spelled as that library spells them, with the
+// small conversions to and from Qt.
 
 #include <QColor>
 #include <QRect>

@@ -27,7 +27,8 @@ TEST(TSetTest, SetOperationsFollowSetAlgebra)
     EXPECT_TRUE(all.contains(goFixedVertLine));
 }
 
-// The palette is the system's colour table: system colours follow it at the time of the call.
+// The palette stands in for the Windows colour table: Windows system colours follow it at the time
+// of the call.
 TEST(ColorTest, SystemColoursResolveThroughTheCurrentPalette)
 {
     const QPalette saved = QApplication::palette();
@@ -87,7 +88,7 @@ TEST(ExceptionTest, MessageKeepsJapaneseText)
     }
 }
 
-TEST(VirtualKeyTest, QtKeysMapToOriginalCodes)
+TEST(VirtualKeyTest, QtKeysMapToWindowsVirtualKeyCodes)
 {
     struct Case {
         int key;
