@@ -1,13 +1,14 @@
-// The controls are widgets, so the test program needs a QApplication; without a display the tests
-// run on the offscreen platform.
+// The main of every test program that drives widgets: they need an application object, and without
+// a display they run on the offscreen platform.
 #include <QApplication>
+
 #include <gtest/gtest.h>
 
-int main(int argc, char** argv)
+int main(int argc, char* argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
