@@ -302,19 +302,41 @@ TEST_F(GridFixture, TabMovesBetweenCellsOnlyWithGoTabs)
     EXPECT_EQ(grid->Selection(), (TGridRect{3, 1, 3, 1}));
 }
 
+// OnKeyDown sees every key first, with the editor closed or open over the cell, and a key it sets to
+// 0 does nothing more.
 TEST_F(GridFixture, KeyDownSeesKeysFirstAndMaySwallowThem)
 {
-    std::vector<quint16> seen;
-    grid->OnKeyDown = [&](QObject*, quint16& key, TShiftState) {
-        seen.push_back(key);
-        if (key == VK_DOWN)
-            key = 0;
+    struct Case {
+        const char* editor;
+        bool open;  // F2 opens the editor first, and OnKeyDown sees it too
+        std::vector<Qt::Key> keys;
+        std::vector<quint16> seen;
+        TGridCoord current;
     };
-    Key(Qt::Key_Down);
-    Key(Qt::Key_F11);
-    Key(Qt::Key_Right);
-    EXPECT_EQ(seen, (std::vector<quint16>{VK_DOWN, VK_F11, VK_RIGHT}));
-    EXPECT_EQ(Current(), (TGridCoord{2, 1}));
+    const Case cases[] = {
+        {"closed", false, {Qt::Key_Down, Qt::Key_F11, Qt::Key_Right}, {VK_DOWN, VK_F11, VK_RIGHT}, {2, 1}},
+        {"open", true, {Qt::Key_F11, Qt::Key_F12, Qt::Key_Down}, {VK_F2, VK_F11, VK_F12, VK_DOWN}, {1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.editor);
+        SetUp();
+        std::vector<quint16> seen;
+        grid->OnKeyDown = [&](QObject*, quint16& key, TShiftState) {
+            seen.push_back(key);
+            if (key == VK_DOWN)
+                key = 0;
+        };
+        if (c.open) {
+            Editable();
+            Key(Qt::Key_F2);
+            ASSERT_TRUE(grid->InplaceEditor()->hasFocus());
+        }
+        for (const Qt::Key key : c.keys)
+            Key(key);
+        EXPECT_EQ(seen, c.seen);
+        EXPECT_EQ(grid->EditorMode(), c.open);
+        EXPECT_EQ(Current(), c.current);
+    }
 }
 
 TEST_F(GridFixture, SettingCountsBelowTheFixedOnesIsRefused)
@@ -751,25 +773,6 @@ TEST_F(GridFixture, KeyPressMayReplaceTheCharacter)
     };
     Type(QStringLiteral("x1x"));
     EXPECT_EQ(EditorText(), QStringLiteral("717"));
-}
-
-TEST_F(GridFixture, KeyDownSeesKeysWhileTheEditorIsOpenAndMaySwallowThem)
-{
-    Editable();
-    std::vector<quint16> seen;
-    grid->OnKeyDown = [&](QObject*, quint16& key, TShiftState) {
-        seen.push_back(key);
-        if (key == VK_DOWN)
-            key = 0;
-    };
-    Key(Qt::Key_F2);
-    ASSERT_TRUE(grid->InplaceEditor()->hasFocus());
-    Key(Qt::Key_F11);
-    Key(Qt::Key_F12);
-    Key(Qt::Key_Down);
-    EXPECT_EQ(seen, (std::vector<quint16>{VK_F2, VK_F11, VK_F12, VK_DOWN}));
-    EXPECT_TRUE(grid->EditorMode());
-    EXPECT_EQ(Current(), (TGridCoord{1, 1}));
 }
 
 TEST_F(GridFixture, SelectCellRefusalKeepsTheEditorOpenWithoutAReport)
