@@ -62,24 +62,17 @@ void TFrmMain::BindControls(const QWidget* page)
 {
     auto onPage = [page](const QWidget* control) { return control != nullptr && page->isAncestorOf(control); };
 
-    struct ButtonFamily {
-        const char* prefix;
-        int first, last;
-        void (TFrmMain::*handler)(QObject*);
-    };
-    static const ButtonFamily kButtonFamilies[] = {
-        {"btnSelClst", 1, 6, &TFrmMain::btnSelClstClick},
-        {"btnStatus", 1, 6, &TFrmMain::btnStatusClick},
-    };
-    for (const ButtonFamily& family : kButtonFamilies) {
+    for (const FileFamily& family : kFileFamilies) {
+        if (family.clicked == nullptr)
+            continue;
         for (int n = family.first; n <= family.last; ++n) {
             if (auto* button = Named<QPushButton>(QString::fromLatin1(family.prefix), n); onPage(button))
                 connect(button, &QPushButton::clicked, this,
-                        Guard([this, button, handler = family.handler](bool) { (this->*handler)(button); }));
+                        Guard([this, button, handler = family.clicked](bool) { (this->*handler)(button); }));
         }
     }
-    if (auto* setItem = findChild<QPushButton*>(QStringLiteral("btnSetItem")); onPage(setItem))
-        connect(setItem, &QPushButton::clicked, this, Guard([this, setItem](bool) { btnSetItemClick(setItem); }));
+    if (onPage(btnSetItem))
+        connect(btnSetItem, &QPushButton::clicked, this, Guard([this](bool) { btnSetItemClick(btnSetItem); }));
 
     for (int n = 2; n <= 5; ++n) {
         auto* radio = Named<QRadioButton>(QStringLiteral("rdoChara"), n);

@@ -39,6 +39,13 @@ const QString kSaveCaption = QStringLiteral("保存確認");
 
 }  // namespace
 
+const std::array<TFrmMain::FileFamily, 3> TFrmMain::kFileFamilies{{
+    {"btnStatus", 1, 6, {}, &TFrmMain::btnStatusClick},
+    {"rdoChara", 2, 5, {}, nullptr},  // a radio button's click is its becoming checked
+    // btnSelClst3 and 4 follow the spell list.
+    {"btnSelClst", 1, 6, {3, 4}, &TFrmMain::btnSelClstClick},
+}};
+
 TFrmMain::TFrmMain(Prompter& prompter, savedata::FileServices& files, QWidget* parent)
     : QMainWindow(parent), FPrompter(prompter), FSave(files), FEditSentinel(EditSentinelReset())
 {
@@ -158,6 +165,8 @@ void TFrmMain::CacheControls()
     cmbChara = findChild<QComboBox*>(QStringLiteral("cmbChara"));
     cmbTitle = findChild<QComboBox*>(QStringLiteral("cmbTitle"));
     chkNpc = findChild<QCheckBox*>(QStringLiteral("chkNpc"));
+    mnuSave = findChild<QAction*>(QStringLiteral("mnuSave"));
+    btnSetItem = findChild<QPushButton*>(QStringLiteral("btnSetItem"));
     for (int n = 1; n <= static_cast<int>(FSlotEntries.size()); ++n)
         FSlotEntries[static_cast<std::size_t>(n - 1)] = Named<QAction>(QStringLiteral("mnuSave"), n);
     for (std::size_t i = 0; i < FSpellButtons.size(); ++i)
@@ -215,13 +224,8 @@ void TFrmMain::SetControlColor(QWidget* control, bool window)
 
 void TFrmMain::ResetView()
 {
-    for (int n = 1; n <= 3; ++n) {
-        if (QAction* entry = SlotEntry(n)) {
-            entry->setEnabled(false);
-            entry->setChecked(false);
-        }
-    }
-    findChild<QAction*>(QStringLiteral("mnuSave"))->setEnabled(false);
+    EnableSlotEntries({});
+    mnuSave->setEnabled(false);
     FShownCharacter = 0;
     FSkillIndex = 0;
     ResetControls(this);
@@ -230,9 +234,7 @@ void TFrmMain::ResetView()
 void TFrmMain::ResetControls(const QWidget* scope)
 {
     // A page not built yet has no controls, and is built in this state.
-    auto in = [this, scope](const QWidget* control) {
-        return control != nullptr && (scope == this || scope->isAncestorOf(control));
-    };
+    auto in = [this, scope](const QWidget* control) { return InScope(scope, control); };
     const QString zero = QStringLiteral("0");
     using savedata::kLabelColumn, savedata::kValueColumn;
     for (int number : {savedata::kLeadGrid, savedata::kCompanionGrid}) {
@@ -273,17 +275,7 @@ void TFrmMain::ResetControls(const QWidget* scope)
         if (in(box))
             box->setText(zero);
     }
-    struct Family {
-        const char* prefix;
-        int first, last;
-    };
-    static const Family kDisabled[] = {{"btnStatus", 1, 6}, {"rdoChara", 2, 5}, {"btnSelClst", 1, 6}};
-    for (const Family& family : kDisabled) {
-        for (int n = family.first; n <= family.last; ++n) {
-            if (auto* control = Named<QWidget>(QString::fromLatin1(family.prefix), n); in(control))
-                control->setEnabled(false);
-        }
-    }
+    EnableFileFamilies(false, scope);
 
     TCheckListBox* clstJutu = FLists[static_cast<std::size_t>(savedata::CheckList::clstJutu)];
     if (in(clstJutu)) {
@@ -294,8 +286,8 @@ void TFrmMain::ResetControls(const QWidget* scope)
         SetMasteryBoxEnabled(false);
     if (in(chkNpc))
         chkNpc->setChecked(false);
-    if (auto* setItem = findChild<QPushButton*>(QStringLiteral("btnSetItem")); in(setItem))
-        setItem->setEnabled(false);
+    if (in(btnSetItem))
+        btnSetItem->setEnabled(false);
     for (QComboBox* combo : {cmbChara, cmbTitle}) {
         if (in(combo))
             combo->setCurrentIndex(0);
@@ -324,6 +316,44 @@ QAction* TFrmMain::SlotEntry(int number) const
     if (number < 1 || number > static_cast<int>(FSlotEntries.size()))
         return nullptr;
     return FSlotEntries[static_cast<std::size_t>(number - 1)];
+}
+
+void TFrmMain::EnableSlotEntries(const std::array<bool, 3>& enabled)
+{
+    for (int n = 1; n <= 3; ++n) {
+        if (QAction* entry = SlotEntry(n))
+            entry->setEnabled(enabled[static_cast<std::size_t>(n - 1)]);
+    }
+    MarkSlotEntry(nullptr);
+}
+
+void TFrmMain::MarkSlotEntry(QAction* entry)
+{
+    for (QAction* member : FSlotEntries) {
+        if (member != nullptr)
+            member->setChecked(false);
+    }
+    if (entry != nullptr)
+        entry->setChecked(true);
+}
+
+bool TFrmMain::InScope(const QWidget* scope, const QWidget* control) const
+{
+    return control != nullptr && (scope == this || scope->isAncestorOf(control));
+}
+
+void TFrmMain::EnableFileFamilies(bool enabled, const QWidget* scope)
+{
+    for (const FileFamily& family : kFileFamilies) {
+        for (int n = family.first; n <= family.last; ++n) {
+            const bool followsOther =
+                std::find(family.followOthers.begin(), family.followOthers.end(), n) != family.followOthers.end();
+            if (enabled && followsOther)
+                continue;
+            if (auto* control = Named<QWidget>(QString::fromLatin1(family.prefix), n); InScope(scope, control))
+                control->setEnabled(enabled);
+        }
+    }
 }
 
 void TFrmMain::FinishGridEdit()
@@ -368,38 +398,20 @@ void TFrmMain::mnuOpenClick(QObject*)
     }
     savedata::SlotScanResult scan;
     const int found = FSave.ScanSaveSlots(&scan);
-    for (int n = 1; n <= 3; ++n) {
-        if (QAction* entry = SlotEntry(n)) {
-            entry->setEnabled(scan.valid[static_cast<std::size_t>(n - 1)]);
-            entry->setChecked(false);
-        }
-    }
+    EnableSlotEntries(scan.valid);
     if (found == 0) {
         RefuseFile();
         return;
     }
-    if (QAction* entry = SlotEntry(scan.current))
-        entry->setChecked(true);
+    MarkSlotEntry(SlotEntry(scan.current));
 
     BuildPages();  // the load fills all three pages
     LoadSequence();
 
-    findChild<QAction*>(QStringLiteral("mnuSave"))->setEnabled(true);
-    findChild<QPushButton*>(QStringLiteral("btnSetItem"))->setEnabled(true);
-    struct Family {
-        const char* prefix;
-        std::initializer_list<int> numbers;
-    };
-    // btnSelClst3 and 4 follow the spell list, txtValue1 the selected skill.
-    static const Family kEnabled[] = {{"btnStatus", {1, 2, 3, 4, 5, 6}},
-                                      {"rdoChara", {2, 3, 4, 5}},
-                                      {"btnSelClst", {1, 2, 5, 6}}};
-    for (const Family& family : kEnabled) {
-        for (int n : family.numbers) {
-            if (auto* control = Named<QWidget>(QString::fromLatin1(family.prefix), n))
-                control->setEnabled(true);
-        }
-    }
+    mnuSave->setEnabled(true);
+    btnSetItem->setEnabled(true);
+    // txtValue1 follows the selected skill.
+    EnableFileFamilies(true, this);
 }
 
 void TFrmMain::mnuSaveClick(QObject*)
@@ -423,12 +435,7 @@ void TFrmMain::mnuSelSaveClick(QObject* Sender)
         return;
     FinishGridEdit();
     StoreSequence();
-    for (int n = 1; n <= 3; ++n) {
-        if (QAction* entry = SlotEntry(n))
-            entry->setChecked(false);
-    }
-    if (auto* entry = qobject_cast<QAction*>(Sender))
-        entry->setChecked(true);
+    MarkSlotEntry(qobject_cast<QAction*>(Sender));
     FSave.SlotBase = newBase;
     LoadSequence();
 }

@@ -139,6 +139,14 @@ private:
         return findChild<T*>(prefix + QString::number(number));
     }
     QAction* SlotEntry(int number) const;  // mnuSave<number>; nullptr outside 1..3
+    // mnuSave1..3: entry n enabled as enabled[n - 1] says, and none marked.
+    void EnableSlotEntries(const std::array<bool, 3>& enabled);
+    // The check mark on `entry` alone; nullptr: on none.
+    void MarkSlotEntry(QAction* entry);
+    // The families of controls that need a loaded file, inside `scope`: disabled, or enabled but for
+    // the members that follow something else.
+    void EnableFileFamilies(bool enabled, const QWidget* scope);
+    bool InScope(const QWidget* scope, const QWidget* control) const;
     // The remembered sGrid<number> and txtValue<number> (savedata's kLeadGrid .., kMasteryBox ..);
     // nullptr while their page is not built.
     TStrColGrid* Grid(int number) const { return FGrids.at(static_cast<std::size_t>(number - 1)); }
@@ -167,6 +175,17 @@ private:
     bool FIdleBuildQueued = false;
     std::array<bool, FormLayout::kPageCount> FPageBuilt{};
 
+    // A family of controls that needs a loaded file: the empty state disables it and a successful open
+    // enables it, but for the members that follow something else; buttons with a shared handler are
+    // bound to it by name.
+    struct FileFamily {
+        const char* prefix;
+        int first, last;
+        std::array<int, 2> followOthers;     // members an open leaves alone; 0 for none
+        void (TFrmMain::*clicked)(QObject*);  // nullptr: bound by itself
+    };
+    static const std::array<FileFamily, 3> kFileFamilies;
+
     QTabWidget* pCtrl = nullptr;
     std::array<QWidget*, FormLayout::kPageCount> FPages{};
     std::array<TStrColGrid*, savedata::kGridCount> FGrids{};
@@ -178,6 +197,8 @@ private:
     QComboBox* cmbChara = nullptr;
     QComboBox* cmbTitle = nullptr;
     QCheckBox* chkNpc = nullptr;
+    QAction* mnuSave = nullptr;
+    QPushButton* btnSetItem = nullptr;
     // Looked up once like the labels above: the load and store paths ask for them every time.
     std::array<QAction*, 3> FSlotEntries{};       // mnuSave1..3
     std::array<QPushButton*, 2> FSpellButtons{};  // btnSelClst3, 4: they follow the spell list

@@ -38,21 +38,22 @@ void TFrmMain::btnSelClstClick(QObject* Sender)
 {
     struct Action {
         int tag;
-        const char* list;
+        savedata::CheckList list;
         bool check;
         int keep;  // an entry left as it is, or -1
     };
     // Entry 17 of the skill list, "18 : （空白）", is an empty place of the game's skill table; only
     // checking all skills leaves it alone.
     static constexpr Action kActions[] = {
-        {1, "clstOugi", true, 17}, {2, "clstOugi", false, -1}, {3, "clstJutu", true, -1},
-        {4, "clstJutu", false, -1}, {5, "clstItem", true, -1}, {6, "clstItem", false, -1},
+        {1, savedata::CheckList::clstOugi, true, 17}, {2, savedata::CheckList::clstOugi, false, -1},
+        {3, savedata::CheckList::clstJutu, true, -1}, {4, savedata::CheckList::clstJutu, false, -1},
+        {5, savedata::CheckList::clstItem, true, -1}, {6, savedata::CheckList::clstItem, false, -1},
     };
     const int tag = TagOf(Sender);
     for (const Action& action : kActions) {
         if (action.tag != tag)
             continue;
-        auto* list = findChild<TCheckListBox*>(QString::fromLatin1(action.list));
+        TCheckListBox* list = FLists[static_cast<std::size_t>(action.list)];
         if (list == nullptr)
             return;
         for (int item = 0; item < list->Count(); ++item) {

@@ -94,7 +94,10 @@ void TFrmMain::txtDblClick(QObject* Sender)
 void TFrmMain::btnStatusClick(QObject* Sender)
 {
     const int tag = TagOf(Sender);
-    auto* grid = Named<TStrColGrid>(QStringLiteral("sGrid"), Presets::GridNumberOf(tag));
+    const int number = Presets::GridNumberOf(tag);
+    if (number < 1 || number > savedata::kGridCount)
+        return;  // no such grid: skipped, as a missing control is
+    TStrColGrid* grid = Grid(number);
     if (grid == nullptr)
         return;
     // Written directly: every preset value lies within its row's limit, so no entry rule is needed.
