@@ -651,6 +651,36 @@ void FillMasteryTable(SaveFile& save, FieldView& view) {
     view.SetEditValue(kMasteryBox, kFullMastery);
 }
 
+namespace {
+
+WalkRow RowOf(std::string_view name, int offset, int width, int count, const Control& c) {
+    using Shown = WalkRow::Shown;
+    constexpr std::array<Shown, 5> kShown{Shown::None, Shown::Cell, Shown::Box, Shown::Items, Shown::Combo};
+    const Shown shown = kShown[static_cast<std::size_t>(c.kind)];
+    const int index = c.kind == Control::Kind::Items && !c.bits.empty() ? c.bits.front().item : c.index;
+    return WalkRow{name, offset, width, count, shown, c.number, index, c.list, c.combo};
+}
+
+template <std::size_t N>
+std::vector<WalkRow> RowsOf(const std::array<FieldGroup, N>& groups) {
+    std::vector<WalkRow> rows;
+    for (const FieldGroup& g : groups) rows.push_back(RowOf(g.name, g.offset, g.width, g.count, g.first));
+    return rows;
+}
+
+}  // namespace
+
+std::vector<WalkRow> CommonWalkRows() { return RowsOf(kCommonGroups); }
+std::vector<WalkRow> CompanionWalkRows() { return RowsOf(kCompanionGroups); }
+WalkRow MasteryRow() {
+    return RowOf(kMasteryField.name, kMasteryField.offset, kMasteryField.width, 1, kMasteryField.control);
+}
+WalkRow SpellFlagsRow() {
+    return RowOf(kSpellFlagsField.name, kSpellFlagsField.offset, kSpellFlagsField.width, kSpellFlagBytes, kSpellFlagsField.control);
+}
+int CompanionRecordStart(int companionNo) { return RecordOffset(companionNo); }
+int SpellFlagsStart(int companionNo) { return SpellFlagsOffset(companionNo); }
+
 bool IsMasterySkill(int skillIndex) {
     return std::find(kMasterySkills.begin(), kMasterySkills.end(), skillIndex) != kMasterySkills.end();
 }

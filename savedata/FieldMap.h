@@ -1,6 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
 
 #include "savedata/FieldView.h"
 #include "savedata/SaveFile.h"
@@ -31,5 +34,27 @@ inline constexpr int kMasteryTableOffset = 550;
 // The all-masteries command: the byte of every mastery skill in the current slot's MasteryTable
 // becomes 100, written directly, learned or not; the mastery box shows 100.
 void FillMasteryTable(SaveFile& save, FieldView& view);
+
+// The rows of the walks' tables, as the format's documentation lists them: `count` fields of one
+// width side by side, and the control that shows the first of them (the next ones show in the
+// next rows or items).
+struct WalkRow {
+    enum class Shown : std::uint8_t { None, Cell, Box, Items, Combo };
+    std::string_view name;
+    int offset;  // in the slot; for the companion walk, in the party record
+    int width;
+    int count;
+    Shown shown;
+    int number;  // the grid (Cell) or the box (Box)
+    int index;   // the row (Cell) or the first item (Items)
+    CheckList list;
+    Combo combo;
+};
+std::vector<WalkRow> CommonWalkRows();     // WalkCommonFields, in the order it visits them
+std::vector<WalkRow> CompanionWalkRows();  // WalkCompanionFields, at offsets in the party record
+WalkRow MasteryRow();                      // TransferSkillMastery: byte SkillIndex of this table
+WalkRow SpellFlagsRow();                   // TransferCompanionSpells: at SpellFlagsOffset(CompanionNo)
+int CompanionRecordStart(int companionNo);  // the party record of position 2..5
+int SpellFlagsStart(int companionNo);       // the spell flags of position 2..5
 
 }  // namespace savedata
