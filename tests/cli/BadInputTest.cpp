@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(CliTest, HelpForEveryCommandAndVersionExitZero) {
-    for (const char* command : {"info", "check", "seal"}) {
+    for (const char* command : {"info", "check", "seal", "dump", "load", "diff", "fields"}) {
         EXPECT_EQ(Run({command, "--help"}), kSuccess) << command;
         EXPECT_THAT(out, HasSubstr(std::string("solmerica-save ") + command)) << command;
     }
