@@ -70,6 +70,7 @@ public:
     void SetNpcChecked(bool) override { Note("chkNpc"); }
     void SetSoubiCaption(int number, std::string_view) override { Note("lblSoubi" + std::to_string(number)); }
     void SetMasteryBoxEnabled(bool) override {}
+    bool FillSpellList(bool) override { return false; }
     int CompanionNo() const override { return 2; }
     int SkillIndex() const override { return 0; }
     int ShownCharacter() const override { return kLongestSpellList; }

@@ -264,11 +264,9 @@ public:
         ExpectName(node, names[static_cast<std::size_t>(index)]);
         if (index == view_.ItemIndex(combo)) return;
         view_.SetItemIndex(combo, index);
-        // A new character brings its own spell list, loaded from the position's spell flags.
-        if (combo == Combo::cmbChara) {
-            view_.RebuildSpellList();
-            savedata::TransferCompanionSpells(save_, view_, savedata::Direction::Load);
-        }
+        // A new character brings its own spell list, loaded from the position's spell flags, as
+        // choosing it in the window does.
+        if (combo == Combo::cmbChara) savedata::RefreshSpellList(save_, view_, false);
     }
 
     void PartyRecord(const Node& node, int grid, int firstLabel) {

@@ -67,7 +67,6 @@ std::string SlotView::SoubiCaption(int number) const {
     return it == soubi_.end() ? std::string{} : it->second;
 }
 
-// The view stands for a window with a file loaded.
 bool SlotView::FillSpellList(bool rebuild) {
     if (!rebuild && chara_ == shownCharacter_) return false;
     shownCharacter_ = chara_;

@@ -36,6 +36,8 @@ public:
     int CompanionNo() const override { return companionNo_; }
     int SkillIndex() const override { return skillIndex_; }
     int ShownCharacter() const override { return shownCharacter_; }
+    // The view always stands for a window with a file loaded.
+    bool FillSpellList(bool rebuild) override;
 
     std::string SoubiCaption(int number) const;
     bool MasteryBoxEnabled() const { return masteryEnabled_; }
