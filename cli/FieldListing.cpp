@@ -88,7 +88,7 @@ private:
 // The largest value the window lets the row's control hold; null where it shows flags or nothing.
 ordered_json LimitOf(const WalkRow& row) {
     switch (row.shown) {
-    case WalkRow::Shown::Cell: return savedata::CellRuleOf(row.number, 1, row.index)->largest;
+    case WalkRow::Shown::Cell: return savedata::CellRuleOf(row.number, savedata::kValueColumn, row.index)->largest;
     case WalkRow::Shown::Box: return *savedata::EditBoxLimit(row.number);
     case WalkRow::Shown::Combo:
         return row.combo == savedata::Combo::cmbChara ? savedata::CharacterNames.size() - 1 : savedata::TitleNames.size() - 1;

@@ -4,7 +4,6 @@
 #include <limits>
 #include <optional>
 
-#include "cli/SlotControls.h"
 #include "cli/SlotView.h"
 #include "savedata/FieldMap.h"
 #include "savedata/Limits.h"
@@ -18,7 +17,12 @@ using nlohmann::json;
 using nlohmann::ordered_json;
 using savedata::CheckList;
 using savedata::Combo;
-using namespace savecli::controls;
+using savedata::kBoxX, savedata::kBoxY, savedata::kBoxZ, savedata::kHoursBox, savedata::kMinutesBox, savedata::kMoneyBox,
+    savedata::kFoodBox, savedata::kEncounterBox, savedata::kMasteryBox;
+using savedata::kCodeColumn, savedata::kCountColumn, savedata::kNameColumn, savedata::kValueColumn;
+using savedata::kFirstEquipmentRow, savedata::kFirstRangeRow, savedata::kStarsRow;
+using savedata::kLeadGrid, savedata::kCompanionGrid, savedata::kInventoryGrid;
+using savedata::kLeadSoubiLabel, savedata::kCompanionSoubiLabel;
 
 // ---------------------------------------------------------------------------------------------
 // Where each key of the document is shown in the window.
@@ -28,18 +32,18 @@ struct RowKey {
     int row;
 };
 // The stats of a party record, in the order of the grid rows; the lead and the companions share them.
-constexpr std::array<RowKey, 12> kStatKeys{{{"level", 1},
-                                            {"current_hp", 2},
-                                            {"max_hp", 3},
-                                            {"current_tp", 4},
-                                            {"max_tp", 5},
-                                            {"experience", 6},
-                                            {"strength", 7},
-                                            {"constitution", 8},
-                                            {"agility", 9},
-                                            {"luck", 10},
-                                            {"base_hit", 11},
-                                            {"base_evasion", 12}}};
+constexpr std::array<RowKey, 12> kStatKeys{{{"level", savedata::kLevelRow},
+                                            {"current_hp", savedata::kCurrentHpRow},
+                                            {"max_hp", savedata::kMaxHpRow},
+                                            {"current_tp", savedata::kCurrentTpRow},
+                                            {"max_tp", savedata::kMaxTpRow},
+                                            {"experience", savedata::kExperienceRow},
+                                            {"strength", savedata::kStrengthRow},
+                                            {"constitution", savedata::kConstitutionRow},
+                                            {"agility", savedata::kAgilityRow},
+                                            {"luck", savedata::kLuckRow},
+                                            {"base_hit", savedata::kBaseHitRow},
+                                            {"base_evasion", savedata::kBaseEvasionRow}}};
 constexpr int kEquipmentSlots = 7;
 constexpr std::array<RowKey, 4> kRangeKeys{{{"short_slash", kFirstRangeRow},
                                             {"short_thrust", kFirstRangeRow + 1},
@@ -144,7 +148,7 @@ ordered_json DumpInventory(const SlotView& view) {
     ordered_json inventory = ordered_json::array();
     for (int place = 1; place <= kInventoryPlaces; ++place) {
         inventory.push_back({{"place", place},
-                             {"code", view.CellValue(kInventoryGrid, kValueColumn, place)},
+                             {"code", view.CellValue(kInventoryGrid, kCodeColumn, place)},
                              {"name", view.CellText(kInventoryGrid, kNameColumn, place)},
                              {"count", view.CellValue(kInventoryGrid, kCountColumn, place)}});
     }
@@ -412,7 +416,7 @@ void ApplyInventory(Entry& entry, const Node& inventory) {
         if (place.Has("code")) {
             const std::uint32_t code = NumberOf(place.At("code"));
             ExpectName(place, savedata::ItemName(static_cast<int>(code)));
-            const std::uint32_t entered = entry.Cell(place.At("code"), kInventoryGrid, kValueColumn, row);
+            const std::uint32_t entered = entry.Cell(place.At("code"), kInventoryGrid, kCodeColumn, row);
             entry.View().SetCellItemName(kInventoryGrid, kNameColumn, row, static_cast<int>(entered));
         } else {
             ExpectName(place, entry.View().CellText(kInventoryGrid, kNameColumn, row));

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "cli/SaveAccess.h"
-#include "cli/SlotControls.h"
 #include "cli/SlotView.h"
+#include "savedata/FieldView.h"
 
 namespace savecli {
 
@@ -62,9 +62,9 @@ nlohmann::ordered_json Info(const savedata::SaveFile& save, std::uint64_t size) 
             savedata::SaveFile shown = save;
             SelectSlot(shown, slot);
             const SlotView view = ShowSlot(shown, 2, 0);
-            entry["level"] = view.CellValue(controls::kLeadGrid, controls::kValueColumn, controls::kLevelRow);
-            entry["time"] = {{"hours", view.EditValue(controls::kHoursBox)}, {"minutes", view.EditValue(controls::kMinutesBox)}};
-            entry["money"] = view.EditValue(controls::kMoneyBox);
+            entry["level"] = view.CellValue(savedata::kLeadGrid, savedata::kValueColumn, savedata::kLevelRow);
+            entry["time"] = {{"hours", view.EditValue(savedata::kHoursBox)}, {"minutes", view.EditValue(savedata::kMinutesBox)}};
+            entry["money"] = view.EditValue(savedata::kMoneyBox);
         }
         info["slots"].push_back(entry);
     }

@@ -32,7 +32,6 @@ public:
     void SetNpcChecked(bool checked) override { npc_ = checked; }
     void SetSoubiCaption(int number, std::string_view caption) override;
     void SetMasteryBoxEnabled(bool enabled) override { masteryEnabled_ = enabled; }
-    bool FillSpellList(bool rebuild) override;
     int CompanionNo() const override { return companionNo_; }
     int SkillIndex() const override { return skillIndex_; }
     int ShownCharacter() const override { return shownCharacter_; }
