@@ -27,11 +27,14 @@ int Run(int& argc, char* argv[], const std::function<void(TFrmMain&)>& beforeSho
     QGuiApplication::setDesktopFileName(QStringLiteral(APP_ID));
 
     // Taken after the application object exists: the lock file records the program's name, by
-    // which a later start tells a live holder from a crashed one. For the same reason the
-    // application name is left as the program's file name.
+    // which a later start tells a live holder from a crashed one.
     SingleCopy marker;
     if (!marker.Acquire())
         return 0;
+    // From here on the application name is the desktop entry's id: X11 gives it to every window as
+    // its class (WM_CLASS), which docks match with the entry's StartupWMClass to put the window
+    // under its menu entry. The marker already holds the program's file name.
+    QCoreApplication::setApplicationName(QStringLiteral(APP_ID));
 
     QTranslator qtTranslation;
     QtTranslation::InstallJapanese(qtTranslation);

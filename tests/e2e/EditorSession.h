@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -84,8 +86,10 @@ bool WaitUntil(Condition done, std::chrono::milliseconds limit = 20s) {
     }
 }
 
+// Asked of the one window: a search over every window answers nothing when a window it walks past
+// goes away meanwhile (as the file dialog's completer popup does), which would read as "gone".
 inline bool WindowShown(const std::string& id) {
-    return !Capture("xdotool search --onlyvisible --name '' 2>/dev/null | grep -x " + id).empty();
+    return Capture("xwininfo -id " + id + " 2>/dev/null").find("Map State: IsViewable") != std::string::npos;
 }
 
 inline bool WaitForWindowGone(const std::string& id, std::chrono::milliseconds limit = 20s) {
@@ -94,11 +98,27 @@ inline bool WaitForWindowGone(const std::string& id, std::chrono::milliseconds l
 
 struct Geometry { int x = 0, y = 0, w = 0, h = 0; };
 
+// The window's client area on the screen. xwininfo, not xdotool getwindowgeometry: under a window
+// manager that frames the window, xdotool adds the frame's offset twice.
 inline Geometry WindowGeometry(const std::string& id) {
     Geometry g;
-    const std::string out = Capture("xdotool getwindowgeometry --shell " + id);
-    std::sscanf(out.c_str(), "WINDOW=%*d\nX=%d\nY=%d\nWIDTH=%d\nHEIGHT=%d", &g.x, &g.y, &g.w, &g.h);
+    const std::string out = Capture("xwininfo -id " + id);
+    auto value = [&out](const char* label) {
+        const std::size_t at = out.find(label);
+        return at == std::string::npos ? 0 : std::atoi(out.c_str() + at + std::char_traits<char>::length(label));
+    };
+    g.x = value("Absolute upper-left X:");
+    g.y = value("Absolute upper-left Y:");
+    g.w = value("Width:");
+    g.h = value("Height:");
     return g;
+}
+
+// Makes the window the active one, through the window manager as a click on it would: focusing it
+// behind the manager's back leaves the manager's active window elsewhere, and the manager then hands
+// a click on the form to the window it holds active.
+inline void Activate(const std::string& id) {
+    std::system(("timeout 10 xdotool windowactivate --sync " + id + " 2>/dev/null").c_str());
 }
 
 inline void Key(const std::string& keys) {
@@ -129,7 +149,7 @@ protected:
         }
         window_ = WaitForWindow("ソルメリカ");
         ASSERT_FALSE(window_.empty()) << "the editor's window did not appear";
-        std::system(("xdotool windowfocus --sync " + window_).c_str());
+        Activate(window_);
         std::this_thread::sleep_for(300ms);
     }
     void TearDown() override {
@@ -144,28 +164,49 @@ protected:
     // Types the save's whole path, or `typed` when given (a name the dialog resolves in its folder).
     void OpenThroughDialog(const std::string& typed = {}) {
         Key("ctrl+o");
-        const std::string dialog = WaitForWindow("開く", 10s);
-        ASSERT_FALSE(dialog.empty()) << "the open dialog did not appear";
+        ASSERT_FALSE(WaitForWindow("開く", 10s).empty()) << "the open dialog did not appear";
         // Now and then a typed Japanese character is lost (xdotool maps each one to a spare key for
         // the moment of its press), and the dialog answers the wrong name with a box of the same
-        // title: that box is closed and the whole path typed again.
+        // title: that box is closed and the whole path typed again. Under a window manager the
+        // dialog's window may change its id while it is shown, so the dialog is found by its title
+        // each time, as the largest window of that title.
         for (int attempt = 0; attempt < 4; ++attempt) {
-            std::system(("xdotool windowfocus --sync " + dialog).c_str());
+            std::vector<std::string> titled = TitledOpen();
+            if (titled.empty()) break;
+            std::sort(titled.begin(), titled.end(), [](const std::string& a, const std::string& b) {
+                return WindowGeometry(a).w > WindowGeometry(b).w;
+            });
+            for (std::size_t box = 1; box < titled.size(); ++box) {
+                Activate(titled[box]);
+                Key("Return");
+                WaitForWindowGone(titled[box], 3s);
+            }
+            Activate(titled[0]);
             if (attempt > 0) Key("ctrl+a");
             std::system(("xdotool type --delay 80 " + Quote(typed.empty() ? file_.string() : typed)).c_str());
             Key("Return");
-            if (WaitForWindowGone(dialog, 3s)) break;
-            const std::string warning =
-                Capture("xdotool search --onlyvisible --name '^開く$' 2>/dev/null | grep -vx " + dialog + " | head -n 1");
-            if (!warning.empty()) {
-                std::system(("xdotool windowfocus --sync " + warning).c_str());
-                Key("Return");
-                WaitForWindowGone(warning, 3s);
-            }
+            const bool closed = WaitUntil([] { return TitledOpen().empty(); }, 3s);
+            if (closed) break;
         }
-        if (WindowShown(dialog)) Screenshot("open-dialog-stuck");
-        ASSERT_FALSE(WindowShown(dialog)) << "the open dialog did not take the path";
-        std::system(("xdotool windowfocus --sync " + window_).c_str());
+        if (!TitledOpen().empty()) Screenshot("open-dialog-stuck");
+        ASSERT_TRUE(TitledOpen().empty()) << "the open dialog did not take the path";
+        Activate(window_);
+    }
+
+    // The visible windows titled 開く: the open dialog, and a box that answers it a wrong name. Read
+    // from the window manager's list of the windows it manages, one property read: a search that walks
+    // every window answers nothing when one of them goes away meanwhile (the completer's popup does).
+    static std::vector<std::string> TitledOpen() {
+        std::vector<std::string> ids;
+        const std::string list = Capture("xprop -root _NET_CLIENT_LIST");
+        const std::size_t hash = list.find('#');
+        if (hash == std::string::npos) return ids;
+        std::istringstream items(list.substr(hash + 1));
+        for (std::string item; std::getline(items, item, ',');) {
+            const std::string id = std::to_string(std::stoul(item, nullptr, 16));
+            if (WindowShown(id) && Capture("xdotool getwindowname " + id + " 2>/dev/null") == "開く") ids.push_back(id);
+        }
+        return ids;
     }
 
     // Clicks a point given relative to the top-left of the current page, below the menu bar and tabs,

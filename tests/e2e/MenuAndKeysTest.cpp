@@ -30,7 +30,7 @@ protected:
     }
 
     // Without a window manager nobody hands the focus back when a message box closes.
-    void FocusMain() { std::system(("xdotool windowfocus --sync " + window_).c_str()); }
+    void FocusMain() { Activate(window_); }
 
     // Ctrl+S answered Yes, then waits until the file shows `slot` sealed.
     void SaveAndWaitForSeal(int slot) {
@@ -85,7 +85,7 @@ TEST_F(MenuAndKeys, AFileOneByteShortIsRefusedAndLeftAsItWas) {
 
     const std::string refusal = WaitForWindow("^Error$", 10s);
     ASSERT_FALSE(refusal.empty()) << "no box captioned Error appeared";
-    std::system(("xdotool windowfocus --sync " + refusal).c_str());
+    Activate(refusal);
     Key("Return");
     EXPECT_TRUE(WaitForWindowGone(refusal));
     FocusMain();
