@@ -1,6 +1,7 @@
 #include "app/FrmMain.h"
 
 #include "app/CheckListBox.h"
+#include "app/FileErrorText.h"
 #include "app/FormFont.h"
 #include "app/FormIcon.h"
 #include "app/FormLayout.h"
@@ -394,7 +395,7 @@ void TFrmMain::mnuOpenClick(QObject*)
         // it, so that no later save writes into this file a slot that was not read from it.
         FSave.SaveFileName.clear();
         ResetView();
-        throw;
+        RethrowForPlayer(FileCommand::Open);
     }
     savedata::SlotScanResult scan;
     const int found = FSave.ScanSaveSlots(&scan);
@@ -425,7 +426,11 @@ void TFrmMain::mnuSaveClick(QObject*)
         return;
     StoreSequence();
     FSave.SealSlot();
-    FSave.WriteCurrentSlot();
+    try {
+        FSave.WriteCurrentSlot();
+    } catch (...) {
+        RethrowForPlayer(FileCommand::Save);
+    }
 }
 
 void TFrmMain::mnuSelSaveClick(QObject* Sender)

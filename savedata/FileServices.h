@@ -15,17 +15,22 @@ namespace savedata {
 enum class FileStep { Size, Open, Read, Write, Flush, Close };
 std::string_view FileStepName(FileStep step);  // "size", "open", "read", "write", "fsync", "close"
 
-// An input/output failure at one step of a transfer. what() is "<step>: <the system's text>".
+// An input/output failure at one step of a transfer on one file. what() is "<step>: <the system's
+// text>"; the window builds its own report from the step, the path and the error number.
 class FileError : public std::runtime_error {
 public:
-    FileError(FileStep step, int errorNumber);             // text from the system (strerror)
-    FileError(FileStep step, std::string_view text);       // a failure without an errno (a file too short, ...)
+    // Text from the system (strerror).
+    FileError(FileStep step, int errorNumber, std::filesystem::path path = {});
+    // A failure without an errno: the file is shorter than the transfer needs.
+    FileError(FileStep step, std::string_view text, std::filesystem::path path = {});
     FileStep Step() const noexcept { return step_; }
-    int ErrorNumber() const noexcept { return errorNumber_; }  // 0 for a failure without an errno
+    int ErrorNumber() const noexcept { return errorNumber_; }  // 0 for a file shorter than needed
+    const std::filesystem::path& Path() const noexcept { return path_; }
 
 private:
     FileStep step_;
     int errorNumber_;
+    std::filesystem::path path_;
 };
 
 using FileHandle = int;

@@ -14,8 +14,8 @@ namespace {
 // is the one the user needs to see.
 class OpenFile {
 public:
-    OpenFile(FileServices& files, const std::filesystem::path& path) : files_(files) {
-        if (const int error = files_.OpenExisting(path, file_); error != 0) throw FileError(FileStep::Open, error);
+    OpenFile(FileServices& files, const std::filesystem::path& path) : files_(files), path_(path) {
+        if (const int error = files_.OpenExisting(path, file_); error != 0) throw FileError(FileStep::Open, error, path);
         open_ = true;
     }
     OpenFile(const OpenFile&) = delete;
@@ -29,11 +29,12 @@ public:
 
     void Close() {
         open_ = false;
-        if (const int error = files_.Close(file_.handle); error != 0) throw FileError(FileStep::Close, error);
+        if (const int error = files_.Close(file_.handle); error != 0) throw FileError(FileStep::Close, error, path_);
     }
 
 private:
     FileServices& files_;
+    std::filesystem::path path_;
     OpenedFile file_;
     bool open_ = false;
 };
@@ -95,7 +96,8 @@ void SaveFile::WriteCurrentSlot() {
     OpenFile file(*files_, SaveFileName);
     // A write past the end would lengthen a file that another program has cut short since it was read.
     if (file.Size() < position + kSlotSize) {
-        throw FileError(FileStep::Write, "the file is shorter than when it was read; nothing was written");
+        throw FileError(FileStep::Write, "the file is shorter than when it was read; nothing was written",
+                        SaveFileName);
     }
     // What the file holds in the slot now, to be put back when a write fails part-way: a slot half
     // old and half new would be neither save, and the game would take its sum for a broken one.
@@ -111,7 +113,7 @@ void SaveFile::WriteCurrentSlot() {
         }
         throw;
     }
-    if (const int error = files_->Flush(file.Handle()); error != 0) throw FileError(FileStep::Flush, error);
+    if (const int error = files_->Flush(file.Handle()); error != 0) throw FileError(FileStep::Flush, error, SaveFileName);
     file.Close();
 }
 
@@ -123,8 +125,8 @@ void SaveFile::ReadWhole(FileHandle handle, std::span<std::uint8_t> bytes, std::
     while (done < bytes.size()) {
         const IoResult result = files_->ReadAt(handle, bytes.subspan(done), position + done);
         if (result.error == EINTR) continue;
-        if (result.error != 0) throw FileError(FileStep::Read, result.error);
-        if (result.count == 0) throw FileError(FileStep::Read, endedEarly);
+        if (result.error != 0) throw FileError(FileStep::Read, result.error, SaveFileName);
+        if (result.count == 0) throw FileError(FileStep::Read, endedEarly, SaveFileName);
         done += std::min(result.count, bytes.size() - done);
     }
 }
@@ -134,8 +136,8 @@ void SaveFile::WriteWhole(FileHandle handle, std::span<const std::uint8_t> bytes
     while (done < bytes.size()) {
         const IoResult result = files_->WriteAt(handle, bytes.subspan(done), position + done);
         if (result.error == EINTR) continue;
-        if (result.error != 0) throw FileError(FileStep::Write, result.error);
-        if (result.count == 0) throw FileError(FileStep::Write, EIO);  // no progress: never spin
+        if (result.error != 0) throw FileError(FileStep::Write, result.error, SaveFileName);
+        if (result.count == 0) throw FileError(FileStep::Write, EIO, SaveFileName);  // no progress: never spin
         done += std::min(result.count, bytes.size() - done);
     }
 }

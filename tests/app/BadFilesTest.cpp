@@ -141,7 +141,7 @@ TEST_F(BadFilesTest, AFileCutShortBeforeTheSaveIsReportedAndNotLengthened)
     const auto cut = ReadBytes(path);
     prompter.Clear();
     SaveAnswering(MessageAnswer::Yes);
-    ExpectErrorReport(QStringLiteral("shorter"));
+    ExpectErrorReport(QStringLiteral("途中で終わっています"));
     EXPECT_EQ(ReadBytes(path), cut);
     ExpectUsable();
 }
@@ -175,7 +175,7 @@ TEST_F(BadFilesTest, AFileReplacedBeforeTheSaveGetsTheCurrentSlotAloneOrIsRefuse
     ASSERT_TRUE(std::rename(QFile::encodeName(shorter).constData(), QFile::encodeName(path).constData()) == 0);
     prompter.Clear();
     SaveAnswering(MessageAnswer::Yes);
-    ExpectErrorReport(QStringLiteral("shorter"));
+    ExpectErrorReport(QStringLiteral("途中で終わっています"));
     EXPECT_EQ(ReadBytes(path), std::vector<std::uint8_t>(4000, 0x33));
     ExpectUsable();
 }

@@ -465,6 +465,7 @@ TEST_P(WriteFaultTest, FailureIsReportedAndTheFileKeepsWhatWasNotWritten) {
 
     const auto error = FailingTransfer(files, [&] { save.WriteCurrentSlot(); });
     ASSERT_TRUE(error) << "the failure was not reported";
+    EXPECT_EQ(error->Path().string(), save.SaveFileName.string()) << "the error does not name the file";
     EXPECT_EQ(std::string(error->what()), std::string(FileStepName(c.step)) + ": " + std::strerror(c.error));
 
     Bytes expected = file;
@@ -489,7 +490,9 @@ TEST_P(ReadFaultTest, FailureIsReportedAndTheImageIsKept) {
     const auto before = save.SaveImage;
     WriteFile(PatternFile(8192, 32));
 
-    ASSERT_TRUE(FailingTransfer(files, [&] { save.ReadSaveImage(); })) << "the failure was not reported";
+    const auto error = FailingTransfer(files, [&] { save.ReadSaveImage(); });
+    ASSERT_TRUE(error) << "the failure was not reported";
+    EXPECT_EQ(error->Path().string(), save.SaveFileName.string()) << "the error does not name the file";
     EXPECT_EQ(save.SaveImage, before);
 }
 
@@ -522,6 +525,8 @@ TEST_F(SaveFileTest, PartialReadsAreCompletedAndOnlyTheRealEndIsShort) {
         const auto error = RaisedFileError([&] { cut.ReadSaveImage(); });
         ASSERT_TRUE(error) << "a short file was read";
         EXPECT_STREQ(error->what(), "read: the file ends before its third save slot");
+        EXPECT_EQ(error->ErrorNumber(), 0);
+        EXPECT_EQ(error->Path().string(), cut.SaveFileName.string());
         EXPECT_EQ(cut.SaveImage, before);
     }
 }

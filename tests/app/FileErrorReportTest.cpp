@@ -1,0 +1,82 @@
+// An input/output failure reads as something a player can act on: which file, which step, why, and
+// for a save that it is not done.
+#include "FormFixture.h"
+#include "SlotOffsets.h"
+#include "app/AppTitle.h"
+#include "app/FileErrorText.h"
+
+#include <QFileInfo>
+
+#include <cerrno>
+
+namespace {
+
+struct FailureCase {
+    FileCommand command;
+    savedata::FileStep step;
+    int error;
+    const char* doing;  // what the report says was being done
+    const char* cause;  // and why, in plain words
+};
+
+class FileErrorTest : public FormTest {};
+class FileErrorReportTest : public FileErrorTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(FileErrorReportTest, TheReportNamesTheFileTheStepAndTheCause)
+{
+    const FailureCase& c = GetParam();
+    const QString path = SrmBuilder().Valid(1).Put(1, slot::kLeadLevel, 1, 8).WriteTo(dir, "セーブ データ.srm");
+    if (c.command == FileCommand::Save)
+        Open(path);
+    prompter.messages.clear();
+    files.FailAt(c.step, c.error);
+    if (c.command == FileCommand::Save)
+        SaveAnswering(MessageAnswer::Yes);
+    else
+        Open(path);
+
+    ASSERT_FALSE(prompter.messages.empty());
+    const ScriptedPrompter::Message& report = prompter.messages.back();
+    const std::string text = report.text.toStdString();
+    EXPECT_EQ(report.caption, ApplicationTitle());
+    EXPECT_EQ(report.icon, MessageIcon::Error);
+    EXPECT_TRUE(report.text.contains(QStringLiteral("「") + path + QStringLiteral("」"))) << text;
+    EXPECT_TRUE(report.text.contains(QString::fromUtf8(c.doing))) << text;
+    EXPECT_TRUE(report.text.contains(QString::fromUtf8(c.cause))) << text;
+    EXPECT_EQ(report.text.contains(QStringLiteral("保存は完了していません")), c.command == FileCommand::Save) << text;
+    // No bare step name of the program's own vocabulary reaches the player.
+    for (const char* word : {"open:", "read:", "write:", "fsync:", "close:"})
+        EXPECT_FALSE(report.text.contains(QString::fromLatin1(word))) << text;
+}
+
+using savedata::FileStep;
+INSTANTIATE_TEST_SUITE_P(
+    Steps, FileErrorReportTest,
+    ::testing::Values(
+        FailureCase{FileCommand::Open, FileStep::Open, EACCES, "読み書きのために開けませんでした", "読み取り専用"},
+        FailureCase{FileCommand::Open, FileStep::Open, ENOENT, "読み書きのために開けませんでした", "見つかりません"},
+        FailureCase{FileCommand::Open, FileStep::Read, EIO, "読み込めませんでした", "ディスク"},
+        FailureCase{FileCommand::Save, FileStep::Open, EACCES, "読み書きのために開けませんでした", "読み取り専用"},
+        FailureCase{FileCommand::Save, FileStep::Read, EIO, "読み込めませんでした", "ディスク"},
+        FailureCase{FileCommand::Save, FileStep::Write, ENOSPC, "書き込めませんでした", "空きがありません"},
+        FailureCase{FileCommand::Save, FileStep::Flush, EIO, "ディスクへ書き出せませんでした", "ディスク"},
+        FailureCase{FileCommand::Save, FileStep::Close, EIO, "閉じられませんでした", "ディスク"},
+        // A cause without words of our own still says the system's.
+        FailureCase{FileCommand::Save, FileStep::Write, EFBIG, "書き込めませんでした", "原因: "}));
+
+// A file cut short after it was chosen fails without an error number, and says so.
+TEST_F(FileErrorTest, AFileCutShortBeforeTheSaveSaysSo)
+{
+    const QString path = SrmBuilder().Valid(1).WriteTo(dir, "short.srm");
+    Open(path);
+    ASSERT_TRUE(QFile::resize(path, 1000));
+    prompter.messages.clear();
+    SaveAnswering(MessageAnswer::Yes);
+    ASSERT_EQ(prompter.messages.size(), 2u);
+    const QString& text = prompter.messages[1].text;
+    EXPECT_TRUE(text.contains(QStringLiteral("途中で終わっています"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("保存は完了していません"))) << text.toStdString();
+    EXPECT_EQ(QFileInfo(path).size(), 1000);
+}
+
+}  // namespace
