@@ -9,6 +9,8 @@
 
 namespace savedata {
 
+// The tables keep their rows as they are laid out here, a row of names to a line.
+// clang-format off
 // Row labels of sGrid1 rows 1..24; sGrid2 shows the first 19.
 inline constexpr auto StatLabels = std::to_array<std::string_view>({
     "LV",  // 0
@@ -316,5 +318,7 @@ std::string_view ItemName(int code);
 std::size_t ItemNameIndex(int code);
 // The spell list of a cmbChara index: 1, 2 and 3 have one, every other index an empty list.
 std::span<const std::string_view> SpellList(int charaIndex);
+
+// clang-format on
 
 }  // namespace savedata
