@@ -6,18 +6,32 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace FormFont {
 
 namespace {
 
-// The first of `candidates` that is installed, or an empty string.
-QString FirstInstalled(const QStringList& candidates)
+// A face by its names: fontconfig lists an installed face under one of them only, the one of the
+// user's language (under a Japanese locale IPAPGothic is listed as "IPA Pゴシック").
+using Face = std::initializer_list<const char*>;
+
+// The first of `faces` that is installed, by the first of its names, or an empty string. One look
+// at the list of installed families: asking fontconfig whether a face is installed matches a font
+// for each name (about a million instructions each, at start-up). A face whose other names are not
+// in its entry here is still found, through hasFamily(), which knows every name of an installed face
+// and asks fontconfig nothing for a face that is not installed.
+QString FirstInstalled(std::initializer_list<Face> faces)
 {
-    // A face is listed under one of its names only, the one of the user's language: under a Japanese
-    // locale fontconfig lists IPAPGothic as "IPA Pゴシック". hasFamily() knows every name of an
-    // installed face, and, unlike matching a font, asks fontconfig nothing for a face that is not.
-    for (const QString& candidate : candidates) {
+    const QStringList installed = QFontDatabase::families();
+    for (const Face& face : faces) {
+        for (const char* name : face) {
+            if (installed.contains(QString::fromUtf8(name)))
+                return QString::fromUtf8(*face.begin());
+        }
+    }
+    for (const Face& face : faces) {
+        const QString candidate = QString::fromUtf8(*face.begin());
         if (QFontDatabase::hasFamily(candidate))
             return candidate;
     }
@@ -29,23 +43,27 @@ QString FirstInstalled(const QStringList& candidates)
 QString Family()
 {
     // Proportional Gothic faces first, as the design's face is proportional.
-    static const QStringList kCandidates = {
-        QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic"),
-        QStringLiteral("IPAexGothic"),     QStringLiteral("VL PGothic"), QStringLiteral("TakaoPGothic"),
-        QStringLiteral("IPAGothic"),       QStringLiteral("Noto Sans CJK JP"),
-    };
-    static const QString chosen = FirstInstalled(kCandidates);
+    static const QString chosen = FirstInstalled({
+        {"ＭＳ Ｐゴシック", "MS PGothic"},
+        {"IPAPGothic", "IPA Pゴシック"},
+        {"IPAexGothic", "IPAexゴシック"},
+        {"VL PGothic", "VL Pゴシック"},
+        {"TakaoPGothic", "TakaoPゴシック"},
+        {"IPAGothic", "IPAゴシック"},
+        {"Noto Sans CJK JP"},
+    });
     return chosen;
 }
 
 QString GridFamily()
 {
-    static const QStringList kCandidates = {
-        QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"), QStringLiteral("IPAGothic"),
-        QStringLiteral("VL Gothic"),       QStringLiteral("TakaoGothic"),
-    };
     static const QString chosen = [] {
-        const QString family = FirstInstalled(kCandidates);
+        const QString family = FirstInstalled({
+            {"ＭＳ Ｐゴシック", "MS PGothic"},
+            {"IPAGothic", "IPAゴシック"},
+            {"VL Gothic", "VL ゴシック"},
+            {"TakaoGothic", "Takaoゴシック"},
+        });
         return family.isEmpty() ? Family() : family;
     }();
     return chosen;
