@@ -164,6 +164,11 @@ void BuildGrid(QMainWindow* form, const GridDesc& desc)
     grid->SetImeMode(imDisable);
     grid->Font().SetName(FormFont::GridFamily().isEmpty() ? grid->Font().Name() : FormFont::GridFamily());
     grid->Font().SetHeight(-FormFont::kPixelHeight);
+    // Unhinted: FreeType's auto-hinter would read the whole character map of this second face and
+    // hint every glyph twice (measured, then drawn), about 5 million instructions and 1 MB at
+    // start-up. The digits keep their 6-pixel advance either way, and at a scale above 1 Qt draws
+    // unhinted anyway.
+    grid->Font().SetHinting(QFont::PreferNoHinting);
     grid->viewport()->setCursor(Qt::IBeamCursor);
     for (const ParamDesc& p : desc.params) {
         TSCGCellParam* param = grid->CellParams().Add();

@@ -60,6 +60,13 @@ void TFont::SetStyle(TFontStyles style)
     Changed(altered);
 }
 
+void TFont::SetHinting(QFont::HintingPreference hinting)
+{
+    const bool altered = hinting != hinting_;
+    hinting_ = hinting;
+    Changed(altered);
+}
+
 void TFont::Assign(const TFont& source)
 {
     if (&source == this) {
@@ -71,12 +78,14 @@ void TFont::Assign(const TFont& source)
     height_ = source.height_;
     color_ = source.color_;
     style_ = source.style_;
+    hinting_ = source.hinting_;
     Changed(altered);
 }
 
 bool TFont::SameAs(const TFont& o) const
 {
-    return name_ == o.name_ && height_ == o.height_ && color_ == o.color_ && style_ == o.style_;
+    return name_ == o.name_ && height_ == o.height_ && color_ == o.color_ && style_ == o.style_ &&
+           hinting_ == o.hinting_;
 }
 
 const QFont& TFont::ToQFont() const
@@ -90,6 +99,8 @@ const QFont& TFont::ToQFont() const
         f.setItalic(style_.contains(fsItalic));
         f.setUnderline(style_.contains(fsUnderline));
         f.setStrikeOut(style_.contains(fsStrikeOut));
+        if (hinting_ != QFont::PreferDefaultHinting)
+            f.setHintingPreference(hinting_);
         cached_ = f;
     }
     return *cached_;

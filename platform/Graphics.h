@@ -38,6 +38,10 @@ public:
     void SetColor(TColor color);
     TFontStyles Style() const { return style_; }
     void SetStyle(TFontStyles style);
+    // How FreeType fits the outlines to the pixel grid; Windows fonts have no such setting, so the
+    // default leaves it to the desktop, as every other control's font does.
+    QFont::HintingPreference Hinting() const { return hinting_; }
+    void SetHinting(QFont::HintingPreference hinting);
 
     // Copies every attribute, then raises one change notification.
     void Assign(const TFont& source);
@@ -57,6 +61,7 @@ private:
     int height_ = -12;
     TColor color_ = clWindowText;
     TFontStyles style_;
+    QFont::HintingPreference hinting_ = QFont::PreferDefaultHinting;
     quint64 generation_ = 0;
     mutable std::optional<QFont> cached_;
 };

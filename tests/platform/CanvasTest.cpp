@@ -310,6 +310,7 @@ TEST(GraphicsObjectTest, FontAssignCopiesAllAttributesWithOneNotification)
     source.SetHeight(-16);
     source.SetColor(clRed);
     source.SetStyle({fsBold, fsUnderline});
+    source.SetHinting(QFont::PreferNoHinting);
     TFont font;
     int changes = 0;
     font.OnChange = [&] { ++changes; };
@@ -319,6 +320,7 @@ TEST(GraphicsObjectTest, FontAssignCopiesAllAttributesWithOneNotification)
     EXPECT_EQ(font.ToQFont().pixelSize(), 16);
     EXPECT_TRUE(font.ToQFont().bold());
     EXPECT_TRUE(font.ToQFont().underline());
+    EXPECT_EQ(font.ToQFont().hintingPreference(), QFont::PreferNoHinting);
     font.Assign(source);  // the same attributes still notify
     EXPECT_EQ(changes, 2);
 }
