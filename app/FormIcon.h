@@ -2,5 +2,6 @@
 
 #include <QIcon>
 
-// The form's icon, drawn from its SVG at the size the window system asks for, when it asks.
+// The form's icon: the bitmaps drawn from its SVG when the program was built, at the sizes the
+// window system is given.
 QIcon FormIcon();

@@ -1,5 +1,7 @@
-// Draws the program's SVG icon into a PNG of one size, so the hicolor theme's bitmaps are made
-// from the same picture as the window icon at build time and never drift from it.
+// Draws the program's SVG icon at one size at build time: into a PNG for the hicolor theme, or, for
+// an output named *.argb, into the premultiplied ARGB32 pixels as they lie in memory, which the
+// window icon wraps without decoding anything. Both come from the one picture and never drift apart.
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -9,7 +11,7 @@
 int main(int argc, char* argv[])
 {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: render-icon SVG SIZE PNG\n");
+        std::fprintf(stderr, "usage: render-icon SVG SIZE PNG|ARGB\n");
         return 2;
     }
     const int size = QByteArray(argv[2]).toInt();
@@ -24,5 +26,12 @@ int main(int argc, char* argv[])
     painter.setRenderHint(QPainter::Antialiasing);
     renderer.render(&painter);
     painter.end();
-    return image.save(QString::fromLocal8Bit(argv[3]), "PNG") ? 0 : 1;
+    const QString out = QString::fromLocal8Bit(argv[3]);
+    if (!out.endsWith(QLatin1String(".argb")))
+        return image.save(out, "PNG") ? 0 : 1;
+    QFile raw(out);
+    const auto bytes = static_cast<qint64>(image.sizeInBytes());
+    return raw.open(QIODevice::WriteOnly) && raw.write(reinterpret_cast<const char*>(image.constBits()), bytes) == bytes
+               ? 0
+               : 1;
 }
