@@ -78,6 +78,7 @@ QFont Font()
     font.setPixelSize(kPixelHeight);
     font.setStyle(QFont::StyleNormal);
     font.setWeight(QFont::Normal);
+    font.setHintingPreference(kHinting);
     return font;
 }
 
@@ -88,6 +89,7 @@ void UseForApplication()
         return;
     QFont font = QApplication::font();
     font.setFamilies({family});
+    font.setHintingPreference(kHinting);
     QApplication::setFont(font);
 }
 

@@ -9,6 +9,13 @@ namespace FormFont {
 
 inline constexpr int kPixelHeight = 12;
 
+// The form's text is drawn unhinted, as Qt draws it at every scale above 1. FreeType's auto-hinter,
+// which the desktop's usual light hinting calls up, reads the whole character map of each Japanese
+// face and fits every glyph twice (measured, then drawn): about 12 of the 109 million instructions
+// before the window's first paint. Light hinting moves strokes only vertically, so advances and
+// places stay as they are; at 12 pixels some horizontal strokes are a shade softer.
+inline constexpr QFont::HintingPreference kHinting = QFont::PreferNoHinting;
+
 // The family to use, chosen among installed families only: asking Qt for a family that is not
 // installed makes fontconfig populate every alias, which costs start-up time and prints a warning.
 // Empty when none of the candidates is installed (the application's default family is kept).
