@@ -81,79 +81,127 @@ std::vector<Selection> Selections() {
 
 ordered_json Named(int index, std::string_view name) { return ordered_json{{"index", index}, {"name", name}}; }
 
-template <std::size_t N>
-ordered_json NameFlags(const SlotView& view, CheckList list, const std::array<std::string_view, N>& names, const char* flag) {
-    ordered_json entries = ordered_json::array();
-    for (std::size_t i = 0; i < N; ++i) {
-        entries.push_back({{"name", names[i]}, {flag, view.Checked(list, static_cast<int>(i))}});
-    }
-    return entries;
-}
+// Reads the values of a document from views and notes, for each value's JSON pointer, where the load
+// sequence showed it: `base` orders the views (the first selection's before the companions').
+class Dumper {
+public:
+    explicit Dumper(WalkOrders* orders) : orders_(orders) {}
 
-ordered_json PartyStats(const SlotView& view, int grid, int firstLabel) {
-    ordered_json stats;
-    for (const RowKey& k : kStatKeys) stats[std::string(k.key)] = view.CellValue(grid, kValueColumn, k.row);
-    ordered_json equipment = ordered_json::array();
-    for (int i = 0; i < kEquipmentSlots; ++i) {
-        equipment.push_back({{"code", view.CellValue(grid, kValueColumn, kFirstEquipmentRow + i)}, {"name", view.SoubiCaption(firstLabel + i)}});
+    std::uint32_t Cell(const SlotView& v, long base, const std::string& path, int grid, int col, int row) {
+        Note(v, base, path, SlotView::CellKey(grid, col, row));
+        return v.CellValue(grid, col, row);
     }
-    stats["equipment"] = equipment;
-    return stats;
-}
-
-ordered_json DumpLead(savedata::SaveFile& save, const SlotView& view) {
-    ordered_json lead = PartyStats(view, kLeadGrid, kLeadSoubiLabel);
-    ordered_json ranges;
-    for (const RowKey& k : kRangeKeys) ranges[std::string(k.key)] = view.CellValue(kLeadGrid, kValueColumn, k.row);
-    lead["ranges"] = ranges;
-    lead["stars"] = view.CellValue(kLeadGrid, kValueColumn, kStarsRow);
-    const int title = view.ItemIndex(Combo::cmbTitle);
-    lead["title"] = Named(title, savedata::TitleNames.at(static_cast<std::size_t>(title)));
-    ordered_json skills = ordered_json::array();
-    for (std::size_t i = 0; i < savedata::SkillNames.size(); ++i) {
-        const int skill = static_cast<int>(i);
-        ordered_json entry{{"number", skill + 1}, {"name", savedata::SkillNames[i]}, {"learned", view.Checked(CheckList::clstOugi, skill)}};
-        if (savedata::IsMasterySkill(skill)) entry["mastery"] = ShowSlot(save, kFirstCompanion, skill).EditValue(kMasteryBox);
-        skills.push_back(entry);
+    std::uint32_t Box(const SlotView& v, long base, const std::string& path, int box) {
+        Note(v, base, path, SlotView::BoxKey(box));
+        return v.EditValue(box);
     }
-    lead["skills"] = skills;
-    return lead;
-}
-
-ordered_json DumpCompanion(const SlotView& view) {
-    ordered_json companion;
-    companion["position"] = view.CompanionNo();
-    const int chara = view.ItemIndex(Combo::cmbChara);
-    companion["character"] = Named(chara, savedata::CharacterNames.at(static_cast<std::size_t>(chara)));
-    companion["npc"] = view.NpcChecked();
-    companion.update(PartyStats(view, kCompanionGrid, kCompanionSoubiLabel));
-    ordered_json spells = ordered_json::array();
-    const auto names = savedata::SpellList(view.ShownCharacter());
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        spells.push_back({{"name", names[i]}, {"learned", view.Checked(CheckList::clstJutu, static_cast<int>(i))}});
+    bool Item(const SlotView& v, long base, const std::string& path, CheckList list, int item) {
+        Note(v, base, path, SlotView::ListKey(list, item));
+        return v.Checked(list, item);
     }
-    companion["spells"] = spells;
-    return companion;
-}
-
-ordered_json DumpWorld(const SlotView& view) {
-    ordered_json world;
-    for (const BoxKey& k : kWorldBoxes) world[std::string(k.key)] = view.EditValue(k.box);
-    for (const BoxKey& k : kTimeBoxes) world["time"][std::string(k.key)] = view.EditValue(k.box);
-    for (const BoxKey& k : kPositionBoxes) world["position"][std::string(k.key)] = view.EditValue(k.box);
-    return world;
-}
-
-ordered_json DumpInventory(const SlotView& view) {
-    ordered_json inventory = ordered_json::array();
-    for (int place = 1; place <= kInventoryPlaces; ++place) {
-        inventory.push_back({{"place", place},
-                             {"code", view.CellValue(kInventoryGrid, kCodeColumn, place)},
-                             {"name", view.CellText(kInventoryGrid, kNameColumn, place)},
-                             {"count", view.CellValue(kInventoryGrid, kCountColumn, place)}});
+    int Index(const SlotView& v, long base, const std::string& path, Combo combo) {
+        Note(v, base, path, SlotView::ComboKey(combo));
+        return v.ItemIndex(combo);
     }
-    return inventory;
-}
+    bool Npc(const SlotView& v, long base, const std::string& path) {
+        Note(v, base, path, SlotView::kNpcKey);
+        return v.NpcChecked();
+    }
+
+    template <std::size_t N>
+    ordered_json NameFlags(const SlotView& view, const std::string& path, CheckList list, const std::array<std::string_view, N>& names,
+                           const char* flag) {
+        ordered_json entries = ordered_json::array();
+        for (std::size_t i = 0; i < N; ++i) {
+            const std::string at = path + "/" + std::to_string(i) + "/" + flag;
+            entries.push_back({{"name", names[i]}, {flag, Item(view, 0, at, list, static_cast<int>(i))}});
+        }
+        return entries;
+    }
+
+    ordered_json PartyStats(const SlotView& view, long base, const std::string& path, int grid, int firstLabel) {
+        ordered_json stats;
+        for (const RowKey& k : kStatKeys) stats[std::string(k.key)] = Cell(view, base, path + "/" + std::string(k.key), grid, kValueColumn, k.row);
+        ordered_json equipment = ordered_json::array();
+        for (int i = 0; i < kEquipmentSlots; ++i) {
+            const std::string at = path + "/equipment/" + std::to_string(i) + "/code";
+            equipment.push_back({{"code", Cell(view, base, at, grid, kValueColumn, kFirstEquipmentRow + i)}, {"name", view.SoubiCaption(firstLabel + i)}});
+        }
+        stats["equipment"] = equipment;
+        return stats;
+    }
+
+    ordered_json Lead(savedata::SaveFile& save, const SlotView& view) {
+        ordered_json lead = PartyStats(view, 0, "/lead", kLeadGrid, kLeadSoubiLabel);
+        ordered_json ranges;
+        for (const RowKey& k : kRangeKeys) ranges[std::string(k.key)] = Cell(view, 0, "/lead/ranges/" + std::string(k.key), kLeadGrid, kValueColumn, k.row);
+        lead["ranges"] = ranges;
+        lead["stars"] = Cell(view, 0, "/lead/stars", kLeadGrid, kValueColumn, kStarsRow);
+        const int title = Index(view, 0, "/lead/title/index", Combo::cmbTitle);
+        lead["title"] = Named(title, savedata::TitleNames.at(static_cast<std::size_t>(title)));
+        ordered_json skills = ordered_json::array();
+        for (std::size_t i = 0; i < savedata::SkillNames.size(); ++i) {
+            const int skill = static_cast<int>(i);
+            const std::string at = "/lead/skills/" + std::to_string(i);
+            ordered_json entry{{"number", skill + 1}, {"name", savedata::SkillNames[i]}, {"learned", Item(view, 0, at + "/learned", CheckList::clstOugi, skill)}};
+            if (savedata::IsMasterySkill(skill)) entry["mastery"] = Box(ShowSlot(save, kFirstCompanion, skill), 0, at + "/mastery", kMasteryBox);
+            skills.push_back(entry);
+        }
+        lead["skills"] = skills;
+        return lead;
+    }
+
+    ordered_json Companion(const SlotView& view) {
+        // Each position's values come after everything the first selection shows, positions in order.
+        const long base = kPositionOrder * (view.CompanionNo() - 1);
+        const std::string path = "/companions/" + std::to_string(view.CompanionNo() - kFirstCompanion);
+        ordered_json companion;
+        companion["position"] = view.CompanionNo();
+        const int chara = Index(view, base, path + "/character/index", Combo::cmbChara);
+        companion["character"] = Named(chara, savedata::CharacterNames.at(static_cast<std::size_t>(chara)));
+        companion["npc"] = Npc(view, base, path + "/npc");
+        companion.update(PartyStats(view, base, path, kCompanionGrid, kCompanionSoubiLabel));
+        ordered_json spells = ordered_json::array();
+        const auto names = savedata::SpellList(view.ShownCharacter());
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const std::string at = path + "/spells/" + std::to_string(i) + "/learned";
+            spells.push_back({{"name", names[i]}, {"learned", Item(view, base, at, CheckList::clstJutu, static_cast<int>(i))}});
+        }
+        companion["spells"] = spells;
+        return companion;
+    }
+
+    ordered_json World(const SlotView& view) {
+        ordered_json world;
+        for (const BoxKey& k : kWorldBoxes) world[std::string(k.key)] = Box(view, 0, "/world/" + std::string(k.key), k.box);
+        for (const BoxKey& k : kTimeBoxes) world["time"][std::string(k.key)] = Box(view, 0, "/world/time/" + std::string(k.key), k.box);
+        for (const BoxKey& k : kPositionBoxes) {
+            world["position"][std::string(k.key)] = Box(view, 0, "/world/position/" + std::string(k.key), k.box);
+        }
+        return world;
+    }
+
+    ordered_json Inventory(const SlotView& view) {
+        ordered_json inventory = ordered_json::array();
+        for (int place = 1; place <= kInventoryPlaces; ++place) {
+            const std::string at = "/inventory/" + std::to_string(place - 1);
+            inventory.push_back({{"place", place},
+                                 {"code", Cell(view, 0, at + "/code", kInventoryGrid, kCodeColumn, place)},
+                                 {"name", view.CellText(kInventoryGrid, kNameColumn, place)},
+                                 {"count", Cell(view, 0, at + "/count", kInventoryGrid, kCountColumn, place)}});
+        }
+        return inventory;
+    }
+
+private:
+    static constexpr long kPositionOrder = 100000;  // more than any view shows
+
+    void Note(const SlotView& view, long base, const std::string& path, const std::string& control) {
+        if (orders_ != nullptr) (*orders_)[path] = base + view.WalkOrder(control);
+    }
+
+    WalkOrders* orders_;
+};
 
 // ---------------------------------------------------------------------------------------------
 // Apply: the document's values entered as the window takes typed values.
@@ -436,21 +484,22 @@ void ApplyCommon(Entry& entry, const Node& document, int skillIndex) {
 
 }  // namespace
 
-ordered_json DumpSlot(savedata::SaveFile& save) {
+ordered_json DumpSlot(savedata::SaveFile& save, WalkOrders* orders) {
     const std::vector<Selection> selections = Selections();
     const SlotView first = ShowSlot(save, selections.front().companionNo, selections.front().skillIndex);
+    Dumper dumper(orders);
     ordered_json document;
     document["format"] = kDocumentFormat;
     document["slot"] = save.CurrentSlotNumber();
-    document["lead"] = DumpLead(save, first);
+    document["lead"] = dumper.Lead(save, first);
     document["companions"] = ordered_json::array();
     for (int position = kFirstCompanion; position <= kLastCompanion; ++position) {
-        document["companions"].push_back(DumpCompanion(ShowSlot(save, position, selections.front().skillIndex)));
+        document["companions"].push_back(dumper.Companion(ShowSlot(save, position, selections.front().skillIndex)));
     }
-    document["world"] = DumpWorld(first);
-    document["events"] = NameFlags(first, CheckList::clstEvnt, savedata::EventNames, "set");
-    document["valuables"] = NameFlags(first, CheckList::clstItem, savedata::ValuableNames, "set");
-    document["inventory"] = DumpInventory(first);
+    document["world"] = dumper.World(first);
+    document["events"] = dumper.NameFlags(first, "/events", CheckList::clstEvnt, savedata::EventNames, "set");
+    document["valuables"] = dumper.NameFlags(first, "/valuables", CheckList::clstItem, savedata::ValuableNames, "set");
+    document["inventory"] = dumper.Inventory(first);
     return document;
 }
 

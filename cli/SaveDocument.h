@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -20,9 +21,13 @@ public:
         : std::runtime_error((pointer.empty() ? std::string("/") : pointer) + ": " + problem) {}
 };
 
+// Where each value of a document comes in the walks, by its JSON pointer: a lower number is shown
+// earlier by the load sequence (the first selection's walks, then each companion position in turn).
+using WalkOrders = std::map<std::string, long>;
+
 // The current slot's values as the window shows them: the load sequence runs once for every
 // companion position and once for every skill with a mastery, and the document takes what each shows.
-nlohmann::ordered_json DumpSlot(savedata::SaveFile& save);
+nlohmann::ordered_json DumpSlot(savedata::SaveFile& save, WalkOrders* orders = nullptr);
 
 // The reverse, into the current slot of `save` (in memory): for each companion position and each
 // skill with a mastery in turn, the slot is loaded into a view, the document's values for what that

@@ -1,5 +1,8 @@
 #include "cli/SlotDiff.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "cli/SaveAccess.h"
 #include "cli/SaveDocument.h"
 
@@ -17,7 +20,9 @@ std::string Shown(const ordered_json& value, const ordered_json& object) {
     return text;
 }
 
-void Compare(const ordered_json& a, const ordered_json& b, const std::string& pointer, std::vector<std::string>& out) {
+using Lines = std::vector<std::pair<std::string, std::string>>;  // JSON pointer, line
+
+void Compare(const ordered_json& a, const ordered_json& b, const std::string& pointer, Lines& out) {
     if (a.is_object() && b.is_object()) {
         for (const auto& [key, value] : a.items()) {
             if (key == "name" || !b.contains(key)) continue;
@@ -31,9 +36,9 @@ void Compare(const ordered_json& a, const ordered_json& b, const std::string& po
             const bool sameName = a.value("name", ordered_json()) == b.value("name", ordered_json());
             if (sameName && a.contains("name")) {
                 // A flag or count of a named entry: the name says which entry, once.
-                out.push_back(at + " (" + a.at("name").get<std::string>() + "): " + value.dump() + " → " + other.dump());
+                out.emplace_back(at, at + " (" + a.at("name").get<std::string>() + "): " + value.dump() + " → " + other.dump());
             } else {
-                out.push_back(at + ": " + Shown(value, a) + " → " + Shown(other, b));
+                out.emplace_back(at, at + ": " + Shown(value, a) + " → " + Shown(other, b));
             }
         }
         return;
@@ -43,17 +48,24 @@ void Compare(const ordered_json& a, const ordered_json& b, const std::string& po
         // Spell lists differ in length when the character does; the character's line says so.
         return;
     }
-    if (a != b) out.push_back(pointer + ": " + a.dump() + " → " + b.dump());
+    if (a != b) out.emplace_back(pointer, pointer + ": " + a.dump() + " → " + b.dump());
 }
 
 }  // namespace
 
-std::vector<std::string> Differences(const ordered_json& before, const ordered_json& after) {
-    std::vector<std::string> out;
+std::vector<std::string> Differences(const ordered_json& before, const ordered_json& after, const std::map<std::string, long>& orders) {
+    Lines lines;
     for (const auto& [key, value] : before.items()) {
         if (key == "format" || key == "slot" || !after.contains(key)) continue;
-        Compare(value, after.at(key), "/" + key, out);
+        Compare(value, after.at(key), "/" + key, lines);
     }
+    const auto order = [&orders](const std::string& pointer) {
+        const auto it = orders.find(pointer);
+        return it == orders.end() ? std::numeric_limits<long>::max() : it->second;
+    };
+    std::stable_sort(lines.begin(), lines.end(), [&](const auto& x, const auto& y) { return order(x.first) < order(y.first); });
+    std::vector<std::string> out;
+    for (auto& [pointer, line] : lines) out.push_back(std::move(line));
     return out;
 }
 
@@ -84,7 +96,9 @@ bool Diff(const std::filesystem::path& a, const std::filesystem::path& b, std::o
         savedata::SaveFile x = first, y = second;
         SelectSlot(x, left);  // an error for a chosen slot without a save
         SelectSlot(y, right);
-        for (const std::string& line : Differences(DumpSlot(x), DumpSlot(y))) {
+        WalkOrders orders;
+        const auto before = DumpSlot(x, &orders);
+        for (const std::string& line : Differences(before, DumpSlot(y), orders)) {
             out << label << ": " << line << '\n';
             differ = true;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -7,11 +8,13 @@
 
 namespace savecli {
 
-// The values that differ between two documents of the same format, one line each, by name:
+// The values that differ between two documents of the same format, one line each, by name, in the
+// order of the walks (`orders`, from the dump of `before`; values it does not know come last):
 // "/lead/level: 12 → 15", "/inventory/4/code: 5 (!エメラルド) → 7 (!ルビー)",
 // "/events/3/set (ミッドガルズ空中戦クリア済): false → true". Names that follow a code are not listed
 // by themselves; the slot number and the format are not compared.
-std::vector<std::string> Differences(const nlohmann::ordered_json& before, const nlohmann::ordered_json& after);
+std::vector<std::string> Differences(const nlohmann::ordered_json& before, const nlohmann::ordered_json& after,
+                                     const std::map<std::string, long>& orders = {});
 
 }  // namespace savecli
 

@@ -29,7 +29,7 @@ public:
     int ItemIndex(savedata::Combo combo) const override;
     void SetItemIndex(savedata::Combo combo, int index) override;
     bool NpcChecked() const override { return npc_; }
-    void SetNpcChecked(bool checked) override { npc_ = checked; }
+    void SetNpcChecked(bool checked) override;
     void SetSoubiCaption(int number, std::string_view caption) override;
     void SetMasteryBoxEnabled(bool enabled) override { masteryEnabled_ = enabled; }
     int CompanionNo() const override { return companionNo_; }
@@ -39,9 +39,19 @@ public:
     bool FillSpellList(bool rebuild) override;
 
     std::string SoubiCaption(int number) const;
+
+    // When the load sequence first showed a value in the control: the place of its field in the
+    // walks' order, or -1 for a control nothing has set. Keys: CellKey, BoxKey, ListKey, ComboKey, kNpcKey.
+    int WalkOrder(const std::string& control) const;
+    static std::string CellKey(int grid, int col, int row);
+    static std::string BoxKey(int box);
+    static std::string ListKey(savedata::CheckList list, int item);
+    static std::string ComboKey(savedata::Combo combo);
+    static constexpr const char* kNpcKey = "chkNpc";
     bool MasteryBoxEnabled() const { return masteryEnabled_; }
 
 private:
+    void Shown(std::string control);
     std::vector<bool>& Items(savedata::CheckList list);
     const std::vector<bool>& Items(savedata::CheckList list) const;
 
@@ -56,6 +66,7 @@ private:
     std::array<std::string, 11> boxes_;
     std::map<savedata::CheckList, std::vector<bool>> lists_;
     std::map<int, std::string> soubi_;
+    std::map<std::string, int> walkOrder_;
 };
 
 // The current slot of `save` as the window shows it with this companion position and skill selected:
