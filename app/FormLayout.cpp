@@ -399,99 +399,156 @@ QString PageName(int page)
     return QString::fromLatin1(kPages[static_cast<std::size_t>(page)].name);
 }
 
-void BuildPage(QMainWindow* form, int page)
+namespace {
+
+// ---- the steps of building a page, in the order of the form description ----
+
+using Names = std::vector<QString>;
+
+template <typename Desc>
+void AddNames(Names& names, std::span<const Desc> descs)
 {
-    auto onPage = [page](const Box& box) { return PageIndexOf(box.parent) == page; };
+    for (const Desc& desc : descs)
+        names.push_back(QString::fromLatin1(desc.box.name));
+}
 
-    for (const GroupDesc& desc : kGroups) {
-        if (onPage(desc.box))
-            Place<QGroupBox>(form, desc.box)->setTitle(QString::fromUtf8(desc.caption));
+// A table's controls on `page`: each built by `build`.
+template <typename Desc, typename Build>
+void BuildOnPage(QMainWindow* form, int page, std::span<const Desc> descs, Build build)
+{
+    for (const Desc& desc : descs) {
+        if (PageIndexOf(desc.box.parent) == page)
+            build(form, desc);
     }
+}
 
-    for (const GridDesc& desc : kGrids) {
-        if (onPage(desc.box))
-            BuildGrid(form, desc);
-    }
+void BuildGroups(QMainWindow* form, int page)
+{
+    BuildOnPage<GroupDesc>(form, page, kGroups, [](QMainWindow* f, const GroupDesc& desc) {
+        Place<QGroupBox>(f, desc.box)->setTitle(QString::fromUtf8(desc.caption));
+    });
+}
 
-    for (const ListDesc& desc : kLists) {
-        if (!onPage(desc.box))
-            continue;
-        auto* list = Place<TCheckListBox>(form, desc.box);
+void BuildGrids(QMainWindow* form, int page)
+{
+    BuildOnPage<GridDesc>(form, page, kGrids, BuildGrid);
+}
+
+void BuildLists(QMainWindow* form, int page)
+{
+    BuildOnPage<ListDesc>(form, page, kLists, [](QMainWindow* f, const ListDesc& desc) {
+        auto* list = Place<TCheckListBox>(f, desc.box);
         list->SetItemHeight(kListItemHeight);
         for (std::string_view item : desc.items)
             list->AddItem(ToQString(item));
         QPalette palette = list->palette();
         palette.setColor(QPalette::Base, ColorToQColor(desc.color));
         list->setPalette(palette);
-    }
+    });
+}
 
-    for (const ComboDesc& desc : kCombos) {
-        if (!onPage(desc.box))
-            continue;
-        auto* combo = Place<QComboBox>(form, desc.box);
+void BuildCombos(QMainWindow* form, int page)
+{
+    BuildOnPage<ComboDesc>(form, page, kCombos, [](QMainWindow* f, const ComboDesc& desc) {
+        auto* combo = Place<QComboBox>(f, desc.box);
         for (std::string_view item : desc.items)
             combo->addItem(ToQString(item));
         combo->setMaxVisibleItems(desc.dropDownCount);
         combo->setCurrentIndex(0);
         if (desc.imeOff)
             ApplyImeMode(combo, imDisable);
-    }
-    const Box npc{"chkNpc", "gbox3", 146, 43, 81, 17};
-    if (onPage(npc))
-        Place<QCheckBox>(form, npc)->setText(QStringLiteral("NPCキャラ"));
+    });
+}
 
-    for (const LabelDesc& desc : kLabels) {
-        if (!onPage(desc.box))
-            continue;
-        auto* label = Place<QLabel>(form, desc.box);
+const LabelDesc kNpc[] = {{{"chkNpc", "gbox3", 146, 43, 81, 17}, "NPCキャラ"}};
+
+void BuildNpc(QMainWindow* form, int page)
+{
+    BuildOnPage<LabelDesc>(form, page, kNpc, [](QMainWindow* f, const LabelDesc& desc) {
+        Place<QCheckBox>(f, desc.box)->setText(QString::fromUtf8(desc.caption));
+    });
+}
+
+void BuildLabels(QMainWindow* form, int page)
+{
+    BuildOnPage<LabelDesc>(form, page, kLabels, [](QMainWindow* f, const LabelDesc& desc) {
+        auto* label = Place<QLabel>(f, desc.box);
         label->setText(QString::fromUtf8(desc.caption));
         label->adjustSize();  // labels size themselves to their text
-    }
+    });
+}
 
-    for (const ButtonDesc& desc : kButtons) {
-        if (!onPage(desc.box))
-            continue;
-        auto* button = Place<QPushButton>(form, desc.box);
+void BuildButtons(QMainWindow* form, int page)
+{
+    BuildOnPage<ButtonDesc>(form, page, kButtons, [](QMainWindow* f, const ButtonDesc& desc) {
+        auto* button = Place<QPushButton>(f, desc.box);
         button->setText(QString::fromUtf8(desc.caption));
         button->setEnabled(desc.enabled);
         if (desc.tag != 0)
             SetTagOf(button, desc.tag);
-    }
-    // The three preset buttons of the two character pages.
-    if (page < 2) {
-        const char* pageName = kPages[static_cast<std::size_t>(page)].name;
-        for (int k = 0; k < 3; ++k) {
-            const int tag = page * 3 + k + 1;
-            const QByteArray name = "btnStatus" + QByteArray::number(tag);
-            auto* button = Place<QPushButton>(form, {name.constData(), pageName, kStatusLeft,
-                                                     kStatusTop + k * kStatusStep, kStatusWidth, kStatusHeight});
-            button->setText(QString::fromUtf8(kStatusCaptions[k]));
-            SetTagOf(button, tag);
-        }
-    }
+    });
+}
 
-    for (const EditDesc& desc : kEdits) {
-        if (!onPage(desc.box))
-            continue;
-        auto* edit = Place<TplEdit>(form, desc.box);
+// The three preset buttons of each character page, btnStatus1..3 and btnStatus4..6.
+constexpr int kStatusPages = 2, kStatusPerPage = 3;
+
+void StatusNames(Names& names)
+{
+    for (int tag = 1; tag <= kStatusPages * kStatusPerPage; ++tag)
+        names.push_back(QStringLiteral("btnStatus%1").arg(tag));
+}
+
+void BuildStatusButtons(QMainWindow* form, int page)
+{
+    if (page >= kStatusPages)
+        return;
+    const char* pageName = kPages[static_cast<std::size_t>(page)].name;
+    for (int k = 0; k < kStatusPerPage; ++k) {
+        const int tag = page * kStatusPerPage + k + 1;
+        const QByteArray name = "btnStatus" + QByteArray::number(tag);
+        auto* button = Place<QPushButton>(form, {name.constData(), pageName, kStatusLeft, kStatusTop + k * kStatusStep,
+                                                 kStatusWidth, kStatusHeight});
+        button->setText(QString::fromUtf8(kStatusCaptions[k]));
+        SetTagOf(button, tag);
+    }
+}
+
+void BuildEdits(QMainWindow* form, int page)
+{
+    BuildOnPage<EditDesc>(form, page, kEdits, [](QMainWindow* f, const EditDesc& desc) {
+        auto* edit = Place<TplEdit>(f, desc.box);
         edit->SetAlignment(taRightJustify);
         edit->SetNumOnly(true);
         edit->SetImeMode(imDisable);
         edit->SetMaxLength(desc.maxLength);
         edit->SetTag(desc.tag);
         edit->setText(QStringLiteral("0"));
-    }
+    });
+}
 
-    for (const RadioDesc& desc : kRadios) {
-        if (!onPage(desc.box))
-            continue;
-        auto* radio = Place<QRadioButton>(form, desc.box);
+void BuildRadios(QMainWindow* form, int page)
+{
+    BuildOnPage<RadioDesc>(form, page, kRadios, [](QMainWindow* f, const RadioDesc& desc) {
+        auto* radio = Place<QRadioButton>(f, desc.box);
         radio->setText(QString::fromUtf8(desc.caption));
         SetTagOf(radio, desc.tag);
-    }
-    if (onPage(kRadios[0].box))
+    });
+    if (PageIndexOf(kRadios[0].box.parent) == page)
         form->findChild<QRadioButton*>(QStringLiteral("rdoChara2"))->setChecked(true);
+}
 
+void EquipmentNames(Names& names)
+{
+    for (const EquipmentColumn& column : kEquipmentColumns) {
+        for (int slot = 0; slot < kEquipmentSlots; ++slot) {
+            names.push_back(QStringLiteral("lblscap%1").arg(column.firstNumber + slot));
+            names.push_back(QStringLiteral("lblSoubi%1").arg(column.firstNumber + slot));
+        }
+    }
+}
+
+void BuildEquipment(QMainWindow* form, int page)
+{
     for (const EquipmentColumn& column : kEquipmentColumns) {
         if (PageIndexOf(column.page) != page)
             continue;
@@ -514,6 +571,35 @@ void BuildPage(QMainWindow* form, int page)
             name->adjustSize();
         }
     }
+}
+
+// One step of building: the names of the controls it creates on every page, in order, and the
+// building of those on one page. BuildPage runs the steps; ControlsInDescriptionOrder lists their
+// names, so that the order of creation is written once.
+struct Step {
+    void (*names)(Names& names);
+    void (*build)(QMainWindow* form, int page);
+};
+const Step kSteps[] = {
+    {[](Names& n) { AddNames<GroupDesc>(n, kGroups); }, BuildGroups},
+    {[](Names& n) { AddNames<GridDesc>(n, kGrids); }, BuildGrids},
+    {[](Names& n) { AddNames<ListDesc>(n, kLists); }, BuildLists},
+    {[](Names& n) { AddNames<ComboDesc>(n, kCombos); }, BuildCombos},
+    {[](Names& n) { AddNames<LabelDesc>(n, kNpc); }, BuildNpc},
+    {[](Names& n) { AddNames<LabelDesc>(n, kLabels); }, BuildLabels},
+    {[](Names& n) { AddNames<ButtonDesc>(n, kButtons); }, BuildButtons},
+    {StatusNames, BuildStatusButtons},
+    {[](Names& n) { AddNames<EditDesc>(n, kEdits); }, BuildEdits},
+    {[](Names& n) { AddNames<RadioDesc>(n, kRadios); }, BuildRadios},
+    {EquipmentNames, BuildEquipment},
+};
+
+}  // namespace
+
+void BuildPage(QMainWindow* form, int page)
+{
+    for (const Step& step : kSteps)
+        step.build(form, page);
 
     // Buttons, radio buttons and the check box keep their form size; their captions fit into it.
     for (QAbstractButton* button : form->findChild<QWidget*>(PageName(page))->findChildren<QAbstractButton*>())
@@ -522,35 +608,10 @@ void BuildPage(QMainWindow* form, int page)
 
 std::vector<QWidget*> ControlsInDescriptionOrder(const QMainWindow* form)
 {
-    // The names in the order BuildPage creates them, table by table across the pages.
-    static const std::vector<QString> kOrder = [] {
-        std::vector<QString> names;
-        auto add = [&names](const char* name) { names.push_back(QString::fromLatin1(name)); };
-        for (const GroupDesc& desc : kGroups)
-            add(desc.box.name);
-        for (const GridDesc& desc : kGrids)
-            add(desc.box.name);
-        for (const ListDesc& desc : kLists)
-            add(desc.box.name);
-        for (const ComboDesc& desc : kCombos)
-            add(desc.box.name);
-        add("chkNpc");
-        for (const LabelDesc& desc : kLabels)
-            add(desc.box.name);
-        for (const ButtonDesc& desc : kButtons)
-            add(desc.box.name);
-        for (int tag = 1; tag <= 6; ++tag)
-            add(("btnStatus" + QByteArray::number(tag)).constData());
-        for (const EditDesc& desc : kEdits)
-            add(desc.box.name);
-        for (const RadioDesc& desc : kRadios)
-            add(desc.box.name);
-        for (const EquipmentColumn& column : kEquipmentColumns) {
-            for (int slot = 0; slot < kEquipmentSlots; ++slot) {
-                add(("lblscap" + QByteArray::number(column.firstNumber + slot)).constData());
-                add(("lblSoubi" + QByteArray::number(column.firstNumber + slot)).constData());
-            }
-        }
+    static const Names kOrder = [] {
+        Names names;
+        for (const Step& step : kSteps)
+            step.names(names);
         return names;
     }();
     QHash<QString, QWidget*> byName;
