@@ -3,6 +3,9 @@
 #include "FormFixture.h"
 #include "SlotOffsets.h"
 
+#include <ostream>
+#include <string>
+
 namespace {
 
 constexpr int kPast = 1, kFuture = 2;  // the world state's low nibble
@@ -44,25 +47,62 @@ protected:
     }
 };
 
-TEST_F(ListClickTest, ClickingASkillsCheckBoxSelectsTheSkillBeforeTheMasteryIsTyped)
+// A mastery typed after the selection moved to "05 : 秋沙雨" lands in that skill, whatever way the
+// user moved it; what was typed before stays with "01 : 虎牙破斬".
+struct SkillSelectionCase {
+    const char* name;
+    const char* typedBefore;  // typed while skill 0 is selected; nullptr: nothing
+    void (*selectSkill4)(TCheckListBox* skills);
+    bool checksTheSkill;  // the way also toggles the skill's check mark
+    const char* typedAfter;
+};
+void PrintTo(const SkillSelectionCase& c, std::ostream* os) { *os << c.name; }
+
+class SkillSelectionTest : public ListClickTest, public testing::WithParamInterface<SkillSelectionCase> {
+public:
+    static void ClickTheCheckBox(TCheckListBox* skills) { Click(skills, Qt::LeftButton, CheckBoxOf(skills, 4)); }
+    // Press on "01 : 虎牙破斬", drag with the button held to "05 : 秋沙雨", release there.
+    static void DragTheSelection(TCheckListBox* skills)
+    {
+        auto at = [&](int index) {
+            const QRect rect = skills->visualItemRect(skills->item(index));
+            return QPoint(rect.right() - 4, rect.center().y());
+        };
+        QTest::mousePress(skills->viewport(), Qt::LeftButton, {}, at(0));
+        QMouseEvent drag(QEvent::MouseMove, at(4), skills->viewport()->mapToGlobal(at(4)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(skills->viewport(), &drag);
+        QTest::mouseRelease(skills->viewport(), Qt::LeftButton, {}, at(4));
+    }
+};
+
+TEST_P(SkillSelectionTest, TypedMasteryLandsInTheSelectedSkill)
 {
+    const SkillSelectionCase& c = GetParam();
     const QString path = OpenSkills("skills.srm");
     TCheckListBox* skills = List("clstOugi");
-    TypeIntoBox(1, "55");  // belongs to "01 : 虎牙破斬", selected since the open
+    if (c.typedBefore != nullptr)
+        TypeIntoBox(1, QString::fromLatin1(c.typedBefore));
 
-    Click(skills, Qt::LeftButton, CheckBoxOf(skills, 4));  // "05 : 秋沙雨"
-    EXPECT_TRUE(skills->Checked(4));
-    EXPECT_EQ(skills->ItemIndex(), 4);
+    c.selectSkill4(skills);
+    EXPECT_EQ(skills->Checked(4), c.checksTheSkill);
+    ASSERT_EQ(skills->ItemIndex(), 4);
     EXPECT_EQ(form->SkillIndex(), 4);
     EXPECT_EQ(Box(1)->text(), "44");
 
-    TypeIntoBox(1, "66");
+    TypeIntoBox(1, QString::fromLatin1(c.typedAfter));
     SaveAnswering(MessageAnswer::Yes);
     const auto file = ReadBytes(path);
-    EXPECT_EQ(FieldOf(file, 1, slot::kMasteryTable + 0, 1), 55u);
-    EXPECT_EQ(FieldOf(file, 1, slot::kMasteryTable + 4, 1), 66u);
-    EXPECT_EQ(FieldOf(file, 1, slot::kSkillFlags + 4, 1), 1u);
+    EXPECT_EQ(FieldOf(file, 1, slot::kMasteryTable + 0, 1), c.typedBefore != nullptr ? std::stoul(c.typedBefore) : 30u);
+    EXPECT_EQ(FieldOf(file, 1, slot::kMasteryTable + 4, 1), std::stoul(c.typedAfter));
+    EXPECT_EQ(FieldOf(file, 1, slot::kSkillFlags + 4, 1), c.checksTheSkill ? 1u : 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, SkillSelectionTest,
+    testing::Values(SkillSelectionCase{"ClickingTheSkillsCheckBox", "55", SkillSelectionTest::ClickTheCheckBox, true, "66"},
+                    SkillSelectionCase{"DraggingTheSelection", nullptr, SkillSelectionTest::DragTheSelection, false, "77"}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 struct WorldClickCase {
     const char* name;

@@ -79,37 +79,6 @@ TEST_F(PagesTest, SkillSwitchStoresTheMasteryTypedBeforeIt)
     EXPECT_EQ(FieldOf(file, 1, kMasteryTable + 4, 1), 150u);
 }
 
-TEST_F(PagesTest, DraggingTheSelectionToAnotherSkillMovesTheMasteryBoxWithIt)
-{
-    const QString path = SrmBuilder()
-                             .Valid(1)
-                             .Put(1, kMasteryTable + 0, 1, 30)
-                             .Put(1, kMasteryTable + 4, 1, 44)
-                             .WriteTo(dir, "drag.srm");
-    Open(path);
-    TCheckListBox* skills = List("clstOugi");
-    auto at = [&](int index) {
-        const QRect rect = skills->visualItemRect(skills->item(index));
-        return QPoint(rect.right() - 4, rect.center().y());
-    };
-    // Press on "01 : 虎牙破斬", drag with the button held to "05 : 秋沙雨", release there.
-    QTest::mousePress(skills->viewport(), Qt::LeftButton, {}, at(0));
-    QMouseEvent drag(QEvent::MouseMove, at(4), skills->viewport()->mapToGlobal(at(4)), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(skills->viewport(), &drag);
-    QTest::mouseRelease(skills->viewport(), Qt::LeftButton, {}, at(4));
-    ASSERT_EQ(skills->ItemIndex(), 4);
-    EXPECT_EQ(form->SkillIndex(), 4);
-    EXPECT_EQ(Box(1)->text(), "44");
-
-    // What is typed now belongs to the skill the list shows selected.
-    TypeIntoBox(1, "77");
-    SaveAnswering(MessageAnswer::Yes);
-    const auto file = ReadBytes(path);
-    EXPECT_EQ(FieldOf(file, 1, kMasteryTable + 0, 1), 30u);
-    EXPECT_EQ(FieldOf(file, 1, kMasteryTable + 4, 1), 77u);
-}
-
 TEST_F(PagesTest, SkillClickWithoutAFileOnlyMovesTheSelection)
 {
     ClickEntry(List("clstOugi"), 1);
