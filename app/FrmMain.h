@@ -53,6 +53,10 @@ public:
 
     // Companion page.
     void rdoCharaClick(QObject* Sender);
+    // Gives clstJutu the spell list of the character chosen in cmbChara and, while a file is loaded,
+    // the position's spell flags as its marks. Rebuild true rebuilds whatever list is shown (a load:
+    // the new record may hold the same character with other flags); false leaves the list and its
+    // hand-set marks alone when the chosen character is the one shown (a choice in cmbChara).
     void RefreshSpellList(bool Rebuild);
     void cmbCharaClick(QObject* Sender);
 
@@ -169,7 +173,9 @@ private:
     int FCompanionNo = 2;
     int FSkillIndex = 0;
     int FShownCharacter = 0;
-    // The text of the last edit report that did not finish an edit, shared by the three grids.
+    // EditSentinel: the text of the last edit report, from any of the three grids, that did not finish
+    // an edit. A report equal to it finishes the edit; after that it holds EditSentinelReset(), which
+    // no report can equal, so that the next report starts a new edit.
     QString FEditSentinel;
     bool FCentred = false;
     bool FIdleBuildQueued = false;
