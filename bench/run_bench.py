@@ -120,9 +120,10 @@ def run_probe(args):
     lines = out.splitlines()
     painted = [int(l.split()[1]) for l in lines if l.startswith("painted ")]
     peak = [int(l.split()[2]) for l in lines if l.startswith("memory VmHWM:")]
-    if proc.returncode != 0 or not painted or not peak:
+    cpu = [int(l.split()[1]) for l in lines if l.startswith("cpu ")]
+    if proc.returncode != 0 or not painted or not peak or not cpu:
         raise RuntimeError(f"{args[0]} ended with {proc.returncode} and printed {out!r}")
-    return (painted[0] - start) / 1e6, peak[0], lines
+    return (painted[0] - start) / 1e6, peak[0], lines, cpu[0] / 1e6
 
 
 def count_instructions(args, scratch):
@@ -147,7 +148,7 @@ def count_instructions(args, scratch):
 def startup_figures(bin_dir, runs):
     editor = [os.path.join(bin_dir, "probe_startup")]
     # A first start of each fills the font cache and the page cache; it is not counted.
-    _, _, lines = run_probe(editor)
+    lines = run_probe(editor)[2]
     def printed(key):
         return next((l[len(key) + 1:] for l in lines if l.startswith(key + " ")), "")
     stock = [os.path.join(bin_dir, "probe_stock"), printed("family"), printed("grid_family")]
@@ -171,6 +172,8 @@ def startup_figures(bin_dir, runs):
 
     figures = {"startup": pairs(1, 0, 1, "ms"), "startup_rss": pairs(1, 1, 1 / 1024, "MiB")}
     floor = {"startup": pairs(2, 0, 1, "ms"), "startup_rss": pairs(2, 1, 1 / 1024, "MiB")}
+    # Not budgeted: the processor time to the paint, for judging a start-up time taken on a busy machine.
+    info = {"startup cpu": pairs(1, 3, 1, "ms cpu"), "startup cpu (floor)": pairs(2, 3, 1, "ms cpu")}
     scratch = tempfile.mkdtemp(prefix="bench-callgrind-")
     try:
         counts = [count_instructions(args, scratch) for args in (editor, stock, minimal)]
@@ -181,7 +184,7 @@ def startup_figures(bin_dir, runs):
     else:
         figures["startup_instructions"] = (counts[0] / 1e6, counts[1] / 1e6, counts[0] / counts[1], "M instr")
         floor["startup_instructions"] = (counts[0] / 1e6, counts[2] / 1e6, counts[0] / counts[2], "M instr")
-    return figures, floor
+    return figures, floor, info
 
 
 def main():
@@ -213,7 +216,7 @@ def main():
         measured, peer = statistics.median(m[column]), statistics.median(p[column])
         figures[name] = (measured, peer, measured / peer, "µs" + (" cpu" if column == "cpu_time" else " wall"))
     platform = start_x_server()
-    startup, floor = startup_figures(bin_dir, runs)
+    startup, floor, info = startup_figures(bin_dir, runs)
     figures.update(startup)
 
     rows = []
@@ -237,9 +240,9 @@ def main():
                      "ok" if ok else "MISSED"))
         lines.append(f"{name} {ratio:.3f} {budget:.2f}")
     # The minimal program is the floor: what any Qt window of this frame costs. Not budgeted.
-    for name, f in floor.items():
+    for name, f in [(f"{name} (floor)", f) for name, f in floor.items()] + list(info.items()):
         measured, peer, ratio, unit = f
-        rows.append((f"{name} (floor)", f"{measured:.4g} {unit}", f"{peer:.4g} {unit}", f"{ratio:.3f}", "", ""))
+        rows.append((name, f"{measured:.4g} {unit}", f"{peer:.4g} {unit}", f"{ratio:.3f}", "", ""))
 
     header = ("figure", "measured", "peer", "ratio", "budget", "")
     widths = [max(len(r[i]) for r in rows + [header]) for i in range(len(header))]

@@ -37,6 +37,10 @@ protected:
                     timespec now{};
                     clock_gettime(CLOCK_MONOTONIC, &now);
                     std::printf("painted %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+                    // The processor time of all the process's threads so far: on a shared machine it
+                    // varies less than the moment of the paint, which waits for whatever else runs.
+                    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+                    std::printf("cpu %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
                     PrintMemory();
                     std::fflush(stdout);
                     QApplication::quit();
