@@ -113,7 +113,7 @@ void TStringGrid::SetCells(int ACol, int ARow, const QString& Value)
     // leaving, the current cell is already the next one.
     if (editorMode_ && editor_ && editUpdateLock_ == 0 && ACol == col_ && ARow == row_ && ACol == editCol_ &&
         ARow == editRow_)
-        FillEditor();
+        FillEditor(false);
 }
 
 // --------------------------------------------------------------------------- counts and sizes
@@ -559,18 +559,29 @@ void TStringGrid::HideEditor()
         std::rethrow_exception(error);
 }
 
-void TStringGrid::FillEditor()
+void TStringGrid::FillEditor(bool opening)
 {
     // Each fill starts without a limit; a handler of OnGetEditText may queue one.
     editor_->SetLimitNow(-1);
     editCol_ = col_;
     editRow_ = row_;
+    if (opening)
+        openingText_ = Cells(col_, row_);
     const QString text = GetEditText(col_, row_);
     // The handler may have closed the editor or moved on.
     if (!editorMode_ || editCol_ != col_ || editRow_ != row_)
         return;
     editor_->setText(text);
     editor_->selectAll();
+}
+
+void TStringGrid::PutBackOpeningText()
+{
+    if (!editor_ || !editorMode_ || editCol_ < 0 || editor_->text() == openingText_)
+        return;
+    editor_->setText(openingText_);
+    editor_->selectAll();
+    ReportEditor();
 }
 
 void TStringGrid::ReportEditor()
@@ -846,6 +857,8 @@ void TStringGrid::EditorKey(QKeyEvent* event)
         }
         if (toGrid && Navigate(key, shift))
             return;
+        if (key == VK_ESCAPE)
+            PutBackOpeningText();
     }
     const QChar original = CharOf(*event);
     QChar ch = original;

@@ -201,8 +201,14 @@ private:
     bool MoveCurrent(int ACol, int ARow, bool moveAnchor);
     void ShowEditor();
     void HideEditor();
-    void FillEditor();
+    // opening: the editor opens on the current cell (or follows the selection to it), rather than
+    // being refilled from a cell that a handler set while it was open.
+    void FillEditor(bool opening = true);
     void ReportEditor();
+    // Escape: the editor takes back the text its cell had when the editor opened, as a change the
+    // user makes (an undo of the whole edit), so it is reported like one and the cell takes it
+    // first. The editor stays open, as the Windows grid's editor does on Escape.
+    void PutBackOpeningText();
     void PlaceEditor();
     void ScrollInView(int ACol, int ARow);
     void UpdateScrollBars();
@@ -249,6 +255,7 @@ private:
     int editCol_ = -1;
     int editRow_ = -1;
     int editUpdateLock_ = 0;
+    QString openingText_;  // the text of the edited cell when the editor opened on it
     bool closing_ = false;
     bool entered_ = false;
     bool enteredByThisEvent_ = false;

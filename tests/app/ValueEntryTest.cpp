@@ -84,6 +84,27 @@ TEST_F(ValueEntryTest, AnEquipmentCodeNamesItsLabelAtOnceOnBothPages)
     EXPECT_EQ(Label(QStringLiteral("lblSoubi1"))->text(), Name(5));
 }
 
+// Escape takes the whole edit back; the value-entry rules see it as a change, so the closing report
+// finishes the edit on the text put back and the equipment name follows it again.
+TEST_F(ValueEntryTest, EscapeTakesAnEditBackAndTheNameFollowsTheCodePutBack)
+{
+    TypeIntoCell(1, 1, 13, "5");
+    ASSERT_EQ(Label(QStringLiteral("lblSoubi1"))->text(), Name(5));
+    FocusCell(1, 1, 13);
+    Key(Qt::Key_F2);
+    Keys(QStringLiteral("9"));
+    Key(Qt::Key_Home, Qt::ShiftModifier);  // the same digit over itself finishes the edit at once
+    Keys(QStringLiteral("9"));
+    ASSERT_EQ(Label(QStringLiteral("lblSoubi1"))->text(), Name(9));
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(Cell(1, 1, 13), "5");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Cell(1, 1, 13), "5");
+    EXPECT_EQ(Label(QStringLiteral("lblSoubi1"))->text(), Name(5));
+    SaveAnswering(MessageAnswer::Yes);
+    EXPECT_EQ(FieldOf(ReadBytes(path), 1, slot::kLeadEquipment, 2), 5u);
+}
+
 TEST_F(ValueEntryTest, AnInventoryCodeAbove319BecomesThatItemWhenTheCellIsLeft)
 {
     FocusCell(3, 1, 6);

@@ -543,6 +543,73 @@ TEST_F(GridFixture, EveryUserChangeIsReportedAndClosingReportsOnceMore)
     EXPECT_FALSE(grid->EditorMode());
 }
 
+// Escape in the open editor puts back the text its cell had when the editor opened. The Windows
+// grid's editor drops Escape and keeps what was typed; here it is taken back as a change the user
+// makes (an undo of the whole edit): reported like any change, the cell updated first, the editor
+// left open with the text selected.
+TEST_F(GridFixture, EscapePutsBackTheTextTheCellHadWhenTheEditorOpened)
+{
+    Editable();
+    grid->SetCells(2, 3, QStringLiteral("7"));
+    grid->FocusCell(2, 3);
+    Key(Qt::Key_Escape);  // no editor open: nothing to put back
+    EXPECT_FALSE(grid->EditorMode());
+    Type(QStringLiteral("12"));
+    Key(Qt::Key_Escape);
+    EXPECT_TRUE(grid->EditorMode());
+    EXPECT_EQ(EditorText(), QStringLiteral("7"));
+    EXPECT_EQ(grid->Cells(2, 3), QStringLiteral("7"));
+    Key(Qt::Key_Escape);  // the text is back already: no change, no report
+    Type(QStringLiteral("5"));  // the put-back text is selected, so a digit replaces it
+    Key(Qt::Key_Escape);
+    Key(Qt::Key_Return);
+    const std::vector<Report> expected{
+        {2, 3, QStringLiteral("1")}, {2, 3, QStringLiteral("12")}, {2, 3, QStringLiteral("7")},
+        {2, 3, QStringLiteral("5")}, {2, 3, QStringLiteral("7")},  {2, 3, QStringLiteral("7")},
+    };
+    EXPECT_EQ(reports, expected);
+    EXPECT_FALSE(grid->EditorMode());
+}
+
+TEST_F(GridFixture, EscapeKeepsTheOpeningTextThroughRefillsAndFollowsAnAlwaysShownEditor)
+{
+    Editable();
+    grid->SetCells(2, 3, QStringLiteral("7"));
+    grid->FocusCell(2, 3);
+    // A handler that sets the edited cell refills the editor; the text to put back stays the one
+    // the cell had when the editor opened.
+    onReport = [this](int c, int r, const QString& v) {
+        if (v == QStringLiteral("99"))
+            grid->SetCells(c, r, QStringLiteral("50"));
+    };
+    Type(QStringLiteral("99"));
+    ASSERT_EQ(EditorText(), QStringLiteral("50"));
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(EditorText(), QStringLiteral("7"));
+    EXPECT_EQ(grid->Cells(2, 3), QStringLiteral("7"));
+
+    // A key-down handler that swallows Escape keeps the typed text.
+    grid->OnKeyDown = [](QObject*, quint16& key, TShiftState) {
+        if (key == VK_ESCAPE)
+            key = 0;
+    };
+    Type(QStringLiteral("4"));
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(EditorText(), QStringLiteral("4"));
+    grid->OnKeyDown = nullptr;
+
+    // An editor that follows the selection opens anew on each cell.
+    Key(Qt::Key_Return);
+    grid->SetBaseOptions(grid->BaseOptions() + TGridOptions{goAlwaysShowEditor});
+    Key(Qt::Key_Down);
+    ASSERT_TRUE(grid->EditorMode());
+    const QString below = grid->Cells(2, 4);
+    Type(QStringLiteral("3"));
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(EditorText(), below);
+    EXPECT_EQ(grid->Cells(2, 4), below);
+}
+
 TEST_F(GridFixture, BackspaceOnAClosedCellOpensTheEditorEmpty)
 {
     Editable();
