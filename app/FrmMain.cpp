@@ -2,6 +2,7 @@
 
 #include "app/CheckListBox.h"
 #include "app/FileErrorText.h"
+#include "app/FormInputFilter.h"
 #include "app/FormFont.h"
 #include "app/FormIcon.h"
 #include "app/FormLayout.h"
@@ -68,6 +69,8 @@ TFrmMain::TFrmMain(Prompter& prompter, savedata::FileServices& files, QWidget* p
     FormLayout::BuildFrame(this);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     pCtrl = findChild<QTabWidget*>(QStringLiteral("pCtrl"));
+    // The wheel to the focused control only, Ctrl+Tab from every control: see FormInputFilter.
+    new FormInputFilter(this, pCtrl);
     for (int page = 0; page < FormLayout::kPageCount; ++page) {
         FPages[static_cast<std::size_t>(page)] = findChild<QWidget*>(FormLayout::PageName(page));
         // A page about to appear before the build after the first paint reached it is built as it is

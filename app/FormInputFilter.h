@@ -1,0 +1,31 @@
+#pragma once
+// The wheel and Ctrl+Tab as a Windows form takes them, for every control of one window, including
+// controls built after the filter:
+// - the wheel goes to the focused control, wherever the pointer is; a control without the focus
+//   (a combo box above all, whose value would change under the pointer) neither takes it nor takes
+//   the focus from it, and the page control's tabs ignore it;
+// - Ctrl+Tab and Ctrl+Shift+Tab turn the pages of the page control from any control, combo boxes
+//   and grids included.
+
+#include <QObject>
+#include <QPointer>
+
+class QTabWidget;
+class QWidget;
+
+class FormInputFilter : public QObject {
+public:
+    // Watches the whole application for events of `form`'s controls; `pages` is its page control.
+    FormInputFilter(QWidget* form, QTabWidget* pages);
+    ~FormInputFilter() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool Wheel(QWidget* target, QEvent* event);
+    bool PageKey(QWidget* target, QEvent* event);
+
+    QWidget* form_;
+    QPointer<QTabWidget> pages_;
+};
