@@ -49,7 +49,8 @@ bool FormInputFilter::Wheel(QWidget* target, QEvent* event)
     QWidget* focus = QApplication::focusWidget();
     // The focused control, the parts of it (a scroll area's viewport and bars) and what holds it (a
     // grid whose in-place editor has the focus) take the wheel as Qt delivers it.
-    const bool related = focus != nullptr && (focus == target || focus->isAncestorOf(target) || target->isAncestorOf(focus));
+    const bool related =
+        focus != nullptr && (focus == target || focus->isAncestorOf(target) || target->isAncestorOf(focus));
     if (related)
         return qobject_cast<QTabBar*>(target) != nullptr;
     if (focus == nullptr || focus->window() != form_ || qobject_cast<QTabBar*>(focus) != nullptr)

@@ -60,7 +60,8 @@ TEST(DisplayCheckTest, TheEditorWithoutADisplaySaysSoInOneLineAndEndsWithStatusO
     ASSERT_TRUE(editor.waitForFinished(30000));
     EXPECT_EQ(editor.exitStatus(), QProcess::NormalExit) << "Qt aborted instead";
     EXPECT_EQ(editor.exitCode(), 1);
-    const QString said = QString::fromUtf8(editor.readAllStandardError()) + QString::fromUtf8(editor.readAllStandardOutput());
+    const QString said =
+        QString::fromUtf8(editor.readAllStandardError()) + QString::fromUtf8(editor.readAllStandardOutput());
     EXPECT_EQ(said.count(QLatin1Char('\n')), 1) << said.toStdString();
     EXPECT_TRUE(said.contains(QStringLiteral("no display found"))) << said.toStdString();
     EXPECT_FALSE(said.contains(QStringLiteral("Reinstalling"))) << said.toStdString();

@@ -50,7 +50,8 @@ TEST_F(WheelAndPageKeys, TheWheelLeavesAnUnfocusedComboAloneAndCtrlTabLeavesAFoc
     ASSERT_TRUE(WaitForWindowGone(question));
     ASSERT_TRUE(WaitUntil([&] { return ReadAll(file_) != original_; })) << "nothing was saved";
     const std::vector<std::uint8_t> saved = ReadAll(file_);
-    EXPECT_EQ(saved[slot1 + kCompanionLevelOffset], 33) << "Ctrl+Tab from the combo box did not turn to the companion page";
+    EXPECT_EQ(saved[slot1 + kCompanionLevelOffset], 33)
+        << "Ctrl+Tab from the combo box did not turn to the companion page";
     EXPECT_EQ(saved[slot1 + kTitleOffset], 3) << "the wheel changed the title of a combo box without the focus";
 }
 
