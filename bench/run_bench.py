@@ -191,7 +191,9 @@ def main():
     build = sys.argv[1] if len(sys.argv) > 1 else "build-bench"
     bin_dir = os.path.join(build, "bin")
     repetitions = env_int("BENCH_REPETITIONS", 10)
-    runs = env_int("BENCH_RUNS", 10)
+    # Twenty rounds of the start-up probes (about half a minute): on a shared machine the median of
+    # ten pairs still moved by several hundredths between runs.
+    runs = env_int("BENCH_RUNS", 20)
 
     fs = subprocess.run(["stat", "-f", "-c", "%T", build], capture_output=True, text=True).stdout.strip()
     print(f"file system of {build}: {fs}" + ("  (a memory file system: the save figure means little)"
