@@ -5,7 +5,6 @@
 #include <fstream>
 #include <map>
 #include <random>
-#include <regex>
 #include <set>
 
 #include "CliFixture.h"
@@ -35,10 +34,12 @@ std::map<std::string, std::string> PublishedPaths() {
     std::ifstream in(std::string(SOURCE_DIR) + "/docs/save-json.md");
     EXPECT_TRUE(in) << "docs/save-json.md";
     std::map<std::string, std::string> paths;
-    const std::regex row(R"(^\| `(/[^`]*)` \| (\w+) \|)");
+    // Rows of the form "| `/lead/level` | number | ... |".
     for (std::string line; std::getline(in, line);) {
-        std::smatch m;
-        if (std::regex_search(line, m, row)) paths[m[1]] = m[2];
+        if (line.rfind("| `/", 0) != 0) continue;
+        const auto end = line.find('`', 3);
+        const auto type = line.find("| ", end) + 2;
+        paths[line.substr(3, end - 3)] = line.substr(type, line.find(' ', type) - type);
     }
     return paths;
 }
