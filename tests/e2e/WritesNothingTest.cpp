@@ -53,7 +53,7 @@ TEST_F(WritesNothing, OpenEditSaveReopenAndExitLeaveHomeConfigurationAndRuntimeE
     ASSERT_TRUE(WaitForWindowGone(question));
     ASSERT_TRUE(WaitUntil([&] { return ReadAll(file_)[savedata::kImageOffset + kLevelOffset] == 42; }))
         << "the edit was not saved";
-    std::system(("xdotool windowfocus --sync " + window_).c_str());
+    Activate(window_);
 
     // The second open starts in the folder of the first file, so its bare name is enough; in any
     // other folder the dialog would answer that no such file exists and stay open.
