@@ -83,6 +83,8 @@ void SetBackground(QWidget* widget, TColor color)
 
 // ---- pages and group boxes ----
 
+// The form description, one control a row as it is laid out; the formatter would pack the rows.
+// clang-format off
 struct PageDesc {
     const char* name;
     const char* caption;
@@ -326,6 +328,7 @@ const MenuDesc kMenus[] = {
     {"mnuSave2", "mnuSelSave", "セーブ2(&2）", {}, false, 2},
     {"mnuSave3", "mnuSelSave", "セーブ3(&3）", {}, false, 3},
 };
+// clang-format on
 
 void BuildMenu(QMainWindow* form)
 {

@@ -23,6 +23,8 @@ inline std::vector<std::uint8_t> ShowcaseSave() {
     std::vector<std::uint8_t> bytes(8192, 0);
     const std::size_t s = savedata::kImageOffset;
     std::copy(savedata::kSlotSignature.begin(), savedata::kSlotSignature.end(), bytes.begin() + s);
+    // The rows group the fields that the comments name; the formatter would split them.
+    // clang-format off
     const std::initializer_list<std::pair<std::size_t, std::pair<unsigned, int>>> fields = {
         {8, {13, 1}}, {9, {41, 1}}, {12, {1520, 3}},                                  // time, encounters
         {73, {1850, 2}}, {77, {1764, 2}}, {79, {420, 2}}, {83, {388, 2}}, {85, {42, 1}},  // HP, TP, level
@@ -38,6 +40,7 @@ inline std::vector<std::uint8_t> ShowcaseSave() {
         {132, {40, 1}}, {133, {74, 2}}, {135, {81, 1}}, {136, {88, 1}}, {137, {70, 1}}, {138, {55, 1}},
         {139, {50, 1}}, {140, {159, 2}}, {142, {193, 2}}, {146, {218, 2}}, {150, {81, 2}}, {154, {301234, 3}},
     };
+    // clang-format on
     for (const auto& [offset, value] : fields) Put(bytes, s + offset, value.first, value.second);
     for (std::size_t skill = 0; skill < 9; ++skill) bytes[s + 353 + skill] = 1;
     for (std::size_t spell = 0; spell < 10; ++spell) bytes[s + 390 + spell] = 1;
