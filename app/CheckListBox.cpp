@@ -1,13 +1,13 @@
 #include "app/CheckListBox.h"
 
-#include <algorithm>
-
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
 
 namespace {
 
@@ -49,10 +49,7 @@ public:
 
     // No width of its own: a list view makes every entry at least as wide as its viewport, so the
     // entries are exactly that wide and the view has nothing to scroll sideways to.
-    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
-    {
-        return {0, list_->ItemHeight()};
-    }
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {0, list_->ItemHeight()}; }
 
 private:
     TCheckListBox* list_;
@@ -102,10 +99,7 @@ void TCheckListBox::SetChecked(int index, bool checked)
         entry->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
 }
 
-void TCheckListBox::SetItemIndex(int index)
-{
-    setCurrentRow(index);
-}
+void TCheckListBox::SetItemIndex(int index) { setCurrentRow(index); }
 
 void TCheckListBox::mousePressEvent(QMouseEvent* event)
 {

@@ -2,8 +2,8 @@
 // list in step with the character shown.
 #include "app/CheckListBox.h"
 #include "app/FrmMain.h"
-#include "platform/Component.h"
 #include "app/Utf8.h"
+#include "platform/Component.h"
 #include "savedata/FieldMap.h"
 #include "savedata/NameTables.h"
 
@@ -19,10 +19,7 @@ void TFrmMain::rdoCharaClick(QObject* Sender)
     RefreshSpellList(true);
 }
 
-void TFrmMain::RefreshSpellList(bool Rebuild)
-{
-    savedata::RefreshSpellList(FSave, *this, Rebuild);
-}
+void TFrmMain::RefreshSpellList(bool Rebuild) { savedata::RefreshSpellList(FSave, *this, Rebuild); }
 
 bool TFrmMain::FillSpellList(bool rebuild)
 {
@@ -49,7 +46,4 @@ bool TFrmMain::FillSpellList(bool rebuild)
     return FileLoaded();
 }
 
-void TFrmMain::cmbCharaClick(QObject*)
-{
-    RefreshSpellList(false);
-}
+void TFrmMain::cmbCharaClick(QObject*) { RefreshSpellList(false); }

@@ -19,10 +19,7 @@ constexpr std::array<SoubiColumn, 2> kSoubiColumns{{
 
 }  // namespace
 
-bool IsEquipmentRow(int row)
-{
-    return row >= savedata::kFirstEquipmentRow && row <= savedata::kLastEquipmentRow;
-}
+bool IsEquipmentRow(int row) { return row >= savedata::kFirstEquipmentRow && row <= savedata::kLastEquipmentRow; }
 
 std::optional<int> SoubiLabelNumber(int gridTag, int row)
 {

@@ -3,8 +3,8 @@
 #include "app/CheckListBox.h"
 #include "app/EntryRules.h"
 #include "app/FrmMain.h"
-#include "app/Utf8.h"
 #include "app/Prompter.h"
+#include "app/Utf8.h"
 #include "controls/StrCGrid.h"
 #include "controls/plEdit.h"
 #include "platform/Types.h"
@@ -40,7 +40,8 @@ void TFrmMain::sGrid3KeyDown(QObject* Sender, quint16& Key)
                                 QStringLiteral("変更確認")))
             return;
         // Every item code 1..319 once, in code order, with the largest count; the last place stays empty.
-        const QString fullCount = QString::number(savedata::CellRuleOf(savedata::kInventoryGrid, kCountColumn, 1)->largest);
+        const QString fullCount =
+            QString::number(savedata::CellRuleOf(savedata::kInventoryGrid, kCountColumn, 1)->largest);
         for (int row = 1; row < lastRow; ++row) {
             grid->SetCells(kCodeColumn, row, QString::number(row));
             grid->SetCells(kCountColumn, row, fullCount);

@@ -47,7 +47,8 @@ constexpr CauseText kCauseTexts[] = {
 };
 
 // A failure without an error number: the file is shorter than the transfer needs.
-constexpr const char* kCutShort = "ファイルが途中で終わっています。選んだ後にほかのプログラムが短くしたかもしれません。";
+constexpr const char* kCutShort =
+    "ファイルが途中で終わっています。選んだ後にほかのプログラムが短くしたかもしれません。";
 
 QString CauseOf(const savedata::FileError& error)
 {

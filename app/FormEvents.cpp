@@ -17,17 +17,12 @@
 
 // ---- the one place that catches what escapes a command ----
 
-void TFrmMain::RunGuarded(const std::function<void()>& handler) noexcept
-{
-    GuardEntry(handler);
-}
+void TFrmMain::RunGuarded(const std::function<void()>& handler) noexcept { GuardEntry(handler); }
 
 template <typename Handler>
 auto TFrmMain::Guard(Handler handler)
 {
-    return [this, handler](auto&&... args) {
-        RunGuarded([&] { handler(std::forward<decltype(args)>(args)...); });
-    };
+    return [this, handler](auto&&... args) { RunGuarded([&] { handler(std::forward<decltype(args)>(args)...); }); };
 }
 
 void TFrmMain::BindMenu()
@@ -43,9 +38,8 @@ void TFrmMain::BindMenu()
     };
     for (const MenuBinding& binding : kMenuBindings) {
         auto* action = findChild<QAction*>(QString::fromLatin1(binding.name));
-        connect(action, &QAction::triggered, this, Guard([this, action, handler = binding.handler](bool) {
-                    (this->*handler)(action);
-                }));
+        connect(action, &QAction::triggered, this,
+                Guard([this, action, handler = binding.handler](bool) { (this->*handler)(action); }));
     }
     for (int n = 1; n <= 3; ++n) {
         auto* action = Named<QAction>(QStringLiteral("mnuSave"), n);
@@ -97,9 +91,8 @@ void TFrmMain::BindControls(const QWidget* page)
     for (TStrColGrid* grid : FGrids) {
         if (!onPage(grid))
             continue;
-        grid->OnGetEditText = Guard([this](QObject* sender, int col, int row, QString& value) {
-            sGridGetEditText(sender, col, row, value);
-        });
+        grid->OnGetEditText = Guard(
+            [this](QObject* sender, int col, int row, QString& value) { sGridGetEditText(sender, col, row, value); });
         grid->OnKeyPress = Guard([this](QObject* sender, QChar& key) { sGridKeyPress(sender, key); });
         grid->OnSetEditText = Guard([this](QObject* sender, int col, int row, const QString& value) {
             sGridSetEditText(sender, col, row, value);

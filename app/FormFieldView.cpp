@@ -14,10 +14,7 @@
 #include <array>
 #include <charconv>
 
-std::string TFrmMain::CellText(int grid, int col, int row) const
-{
-    return ToUtf8(Grid(grid)->Cells(col, row));
-}
+std::string TFrmMain::CellText(int grid, int col, int row) const { return ToUtf8(Grid(grid)->Cells(col, row)); }
 
 void TFrmMain::SetCellText(int grid, int col, int row, std::string_view text)
 {
@@ -68,10 +65,7 @@ QString TFrmMain::ItemNameText(int code)
     return text;
 }
 
-std::string TFrmMain::EditText(int box) const
-{
-    return ToUtf8(Box(box)->text());
-}
+std::string TFrmMain::EditText(int box) const { return ToUtf8(Box(box)->text()); }
 
 void TFrmMain::SetEditText(int box, std::string_view text)
 {
@@ -79,15 +73,9 @@ void TFrmMain::SetEditText(int box, std::string_view text)
     Box(box)->setText(ToQString(text));
 }
 
-std::uint32_t TFrmMain::EditValue(int box) const
-{
-    return savedata::TextToValue(Utf16(Box(box)->text()));
-}
+std::uint32_t TFrmMain::EditValue(int box) const { return savedata::TextToValue(Utf16(Box(box)->text())); }
 
-void TFrmMain::SetEditValue(int box, std::uint32_t value)
-{
-    Box(box)->setText(NumberText(value));
-}
+void TFrmMain::SetEditValue(int box, std::uint32_t value) { Box(box)->setText(NumberText(value)); }
 
 bool TFrmMain::Checked(savedata::CheckList list, int item) const
 {
@@ -99,10 +87,7 @@ void TFrmMain::SetChecked(savedata::CheckList list, int item, bool checked)
     FLists.at(static_cast<std::size_t>(list))->SetChecked(item, checked);
 }
 
-int TFrmMain::ItemCount(savedata::CheckList list) const
-{
-    return FLists.at(static_cast<std::size_t>(list))->Count();
-}
+int TFrmMain::ItemCount(savedata::CheckList list) const { return FLists.at(static_cast<std::size_t>(list))->Count(); }
 
 int TFrmMain::ItemIndex(savedata::Combo combo) const
 {
@@ -115,25 +100,13 @@ void TFrmMain::SetItemIndex(savedata::Combo combo, int index)
     box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1);
 }
 
-bool TFrmMain::NpcChecked() const
-{
-    return chkNpc->isChecked();
-}
+bool TFrmMain::NpcChecked() const { return chkNpc->isChecked(); }
 
-void TFrmMain::SetNpcChecked(bool checked)
-{
-    chkNpc->setChecked(checked);
-}
+void TFrmMain::SetNpcChecked(bool checked) { chkNpc->setChecked(checked); }
 
-void TFrmMain::SetSoubiCaption(int number, std::string_view caption)
-{
-    ShowSoubiCaption(number, ToQString(caption));
-}
+void TFrmMain::SetSoubiCaption(int number, std::string_view caption) { ShowSoubiCaption(number, ToQString(caption)); }
 
-void TFrmMain::SetSoubiItemName(int number, int code)
-{
-    ShowSoubiCaption(number, ItemNameText(code));
-}
+void TFrmMain::SetSoubiItemName(int number, int code) { ShowSoubiCaption(number, ItemNameText(code)); }
 
 void TFrmMain::ShowSoubiCaption(int number, const QString& caption)
 {

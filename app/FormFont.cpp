@@ -99,9 +99,7 @@ QFont FittedTo(const QFont& font, const QString& caption, int room)
     constexpr int kNarrowestStretch = 70;
     constexpr int kWidestNarrowing = QFont::Unstretched - 1;
     // The ink, not the advance: the last glyph's side bearing may end outside the control.
-    auto inkRight = [&](const QFont& candidate) {
-        return QFontMetricsF(candidate).tightBoundingRect(caption).right();
-    };
+    auto inkRight = [&](const QFont& candidate) { return QFontMetricsF(candidate).tightBoundingRect(caption).right(); };
     const qreal right = inkRight(font);
     if (right <= room - 1)
         return font;
@@ -116,8 +114,8 @@ QFont FittedTo(const QFont& font, const QString& caption, int room)
     };
     if (fitsAt(kWidestNarrowing))
         return narrower;
-    int stretch = std::clamp(static_cast<int>(QFont::Unstretched * (room - 1) / right), kNarrowestStretch,
-                             kWidestNarrowing - 1);
+    int stretch =
+        std::clamp(static_cast<int>(QFont::Unstretched * (room - 1) / right), kNarrowestStretch, kWidestNarrowing - 1);
     if (fitsAt(stretch)) {
         while (stretch < kWidestNarrowing - 1 && fitsAt(stretch + 1))
             ++stretch;

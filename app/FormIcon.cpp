@@ -6,10 +6,7 @@
 #include <QString>
 
 // Resources of a static library are registered by the code that uses them.
-static void InitIconResources()
-{
-    Q_INIT_RESOURCE(form_icon);
-}
+static void InitIconResources() { Q_INIT_RESOURCE(form_icon); }
 
 QIcon FormIcon()
 {

@@ -35,12 +35,9 @@ bool FormInputFilter::eventFilter(QObject* watched, QEvent* event)
         if (target->focusPolicy() == Qt::WheelFocus)
             target->setFocusPolicy(Qt::StrongFocus);
         return false;
-    case QEvent::Wheel:
-        return Wheel(target, event);
-    case QEvent::KeyPress:
-        return PageKey(target, event);
-    default:
-        return false;
+    case QEvent::Wheel: return Wheel(target, event);
+    case QEvent::KeyPress: return PageKey(target, event);
+    default: return false;
     }
 }
 

@@ -397,10 +397,7 @@ void BuildFrame(QMainWindow* form)
     pages->setCurrentIndex(0);
 }
 
-QString PageName(int page)
-{
-    return QString::fromLatin1(kPages[static_cast<std::size_t>(page)].name);
-}
+QString PageName(int page) { return QString::fromLatin1(kPages[static_cast<std::size_t>(page)].name); }
 
 namespace {
 
@@ -432,10 +429,7 @@ void BuildGroups(QMainWindow* form, int page)
     });
 }
 
-void BuildGrids(QMainWindow* form, int page)
-{
-    BuildOnPage<GridDesc>(form, page, kGrids, BuildGrid);
-}
+void BuildGrids(QMainWindow* form, int page) { BuildOnPage<GridDesc>(form, page, kGrids, BuildGrid); }
 
 void BuildLists(QMainWindow* form, int page)
 {
@@ -509,8 +503,8 @@ void BuildStatusButtons(QMainWindow* form, int page)
     for (int k = 0; k < kStatusPerPage; ++k) {
         const int tag = page * kStatusPerPage + k + 1;
         const QByteArray name = "btnStatus" + QByteArray::number(tag);
-        auto* button = Place<QPushButton>(form, {name.constData(), pageName, kStatusLeft, kStatusTop + k * kStatusStep,
-                                                 kStatusWidth, kStatusHeight});
+        auto* button = Place<QPushButton>(
+            form, {name.constData(), pageName, kStatusLeft, kStatusTop + k * kStatusStep, kStatusWidth, kStatusHeight});
         button->setText(QString::fromUtf8(kStatusCaptions[k]));
         SetTagOf(button, tag);
     }
@@ -560,16 +554,16 @@ void BuildEquipment(QMainWindow* form, int page)
             const int top = kEquipmentTop + slot * kEquipmentStep;
             // "ぶき :" .. "そのた2 :": the equipment rows' stat labels with the form's " :".
             const QByteArray capName = "lblscap" + QByteArray::number(number);
-            auto* caption = Place<QLabel>(form, {capName.constData(), column.page, kCaptionLeft, top,
-                                                 kCaptionWidth, kEquipmentHeight});
+            auto* caption = Place<QLabel>(
+                form, {capName.constData(), column.page, kCaptionLeft, top, kCaptionWidth, kEquipmentHeight});
             caption->setText(ToQString(savedata::StatLabels[kFirstEquipmentLabel + static_cast<std::size_t>(slot)]) +
                              QStringLiteral(" :"));
             SetBackground(caption, clSilver);
             FitCaption(caption, caption->text(), caption->contentsRect().width());
 
             const QByteArray nameName = "lblSoubi" + QByteArray::number(number);
-            auto* name = Place<QLabel>(form, {nameName.constData(), column.page, kNameLeft, top, kNameWidth,
-                                              kEquipmentHeight});
+            auto* name =
+                Place<QLabel>(form, {nameName.constData(), column.page, kNameLeft, top, kNameWidth, kEquipmentHeight});
             name->setText(ToQString(savedata::ItemName(0)));
             name->adjustSize();
         }

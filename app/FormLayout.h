@@ -12,7 +12,7 @@ class QWidget;
 // it. Events are bound by the form afterwards; this only builds.
 namespace FormLayout {
 
-inline constexpr int kClientWidth = 413;   // the client area below the menu bar
+inline constexpr int kClientWidth = 413;  // the client area below the menu bar
 inline constexpr int kClientHeight = 331;
 inline constexpr int kPageCount = 3;
 

@@ -2,9 +2,9 @@
 
 #include "app/CheckListBox.h"
 #include "app/FileErrorText.h"
-#include "app/FormInputFilter.h"
 #include "app/FormFont.h"
 #include "app/FormIcon.h"
+#include "app/FormInputFilter.h"
 #include "app/FormLayout.h"
 #include "app/Prompter.h"
 #include "app/Utf8.h"
@@ -20,8 +20,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
-#include <QLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -305,15 +305,9 @@ void TFrmMain::ResetControls(const QWidget* scope)
 
 // ---- load and store ----
 
-void TFrmMain::LoadSequence()
-{
-    savedata::LoadSequence(FSave, *this);
-}
+void TFrmMain::LoadSequence() { savedata::LoadSequence(FSave, *this); }
 
-void TFrmMain::StoreSequence()
-{
-    savedata::StoreSequence(FSave, *this);
-}
+void TFrmMain::StoreSequence() { savedata::StoreSequence(FSave, *this); }
 
 QAction* TFrmMain::SlotEntry(int number) const
 {
@@ -424,7 +418,8 @@ void TFrmMain::mnuSaveClick(QObject*)
         return;
     FinishGridEdit();
     const int slot = FSave.CurrentSlotNumber();
-    const QString question = QString::number(slot) + QStringLiteral("番目のセーブデータを保存します。\nよろしいですか？");
+    const QString question =
+        QString::number(slot) + QStringLiteral("番目のセーブデータを保存します。\nよろしいですか？");
     if (!FPrompter.AskYesNo(this, question, kSaveCaption))
         return;
     StoreSequence();
@@ -448,7 +443,4 @@ void TFrmMain::mnuSelSaveClick(QObject* Sender)
     LoadSequence();
 }
 
-void TFrmMain::mnuExitClick(QObject*)
-{
-    close();
-}
+void TFrmMain::mnuExitClick(QObject*) { close(); }

@@ -187,7 +187,7 @@ private:
     struct FileFamily {
         const char* prefix;
         int first, last;
-        std::array<int, 2> followOthers;     // members an open leaves alone; 0 for none
+        std::array<int, 2> followOthers;      // members an open leaves alone; 0 for none
         void (TFrmMain::*clicked)(QObject*);  // nullptr: bound by itself
     };
     static const std::array<FileFamily, 3> kFileFamilies;

@@ -2,8 +2,8 @@
 // all-masteries command and the check-all buttons shared by the three pages.
 #include "app/CheckListBox.h"
 #include "app/FrmMain.h"
-#include "platform/Component.h"
 #include "app/Prompter.h"
+#include "platform/Component.h"
 #include "platform/Types.h"
 #include "savedata/FieldMap.h"
 

@@ -25,16 +25,16 @@ struct TagPreset {
 
 }  // namespace
 
-int GridNumberOf(int buttonTag)
-{
-    return buttonTag / 4 + 1;
-}
+int GridNumberOf(int buttonTag) { return buttonTag / 4 + 1; }
 
 const Values& PresetOf(int buttonTag)
 {
     static const Values kStrongest = MakeStrongest();
     static const TagPreset kByTag[] = {
-        {1, &kRecommended}, {4, &kRecommended}, {2, &kStrongest}, {5, &kStrongest},
+        {1, &kRecommended},
+        {4, &kRecommended},
+        {2, &kStrongest},
+        {5, &kStrongest},
     };
     for (const TagPreset& entry : kByTag) {
         if (entry.tag == buttonTag)

@@ -10,7 +10,7 @@ namespace Presets {
 inline constexpr int kRows = 12;
 using Values = std::array<std::uint32_t, kRows>;  // index 0 is row 1
 
-int GridNumberOf(int buttonTag);           // 1 or 2 for the six buttons
-const Values& PresetOf(int buttonTag);     // 1, 4 recommended; 2, 5 strongest; any other weakest
+int GridNumberOf(int buttonTag);        // 1 or 2 for the six buttons
+const Values& PresetOf(int buttonTag);  // 1, 4 recommended; 2, 5 strongest; any other weakest
 
 }  // namespace Presets

@@ -17,8 +17,8 @@ public:
 
     // The open dialog on save files; an empty result means the user cancelled.
     virtual QString ChooseOpenFile(QWidget* parent, const QString& filter) = 0;
-    virtual MessageAnswer ShowMessage(QWidget* parent, const QString& text, const QString& caption,
-                                      MessageIcon icon, MessageButtons buttons) = 0;
+    virtual MessageAnswer ShowMessage(QWidget* parent, const QString& text, const QString& caption, MessageIcon icon,
+                                      MessageButtons buttons) = 0;
 
     // The one filter of the open dialog: files matching *.srm under the name below.
     static QString SaveFileFilter();

@@ -13,10 +13,13 @@ QString QtPrompter::ChooseOpenFile(QWidget* parent, const QString& filter)
     return path;
 }
 
-MessageAnswer QtPrompter::ShowMessage(QWidget* parent, const QString& text, const QString& caption,
-                                      MessageIcon icon, MessageButtons buttons)
+MessageAnswer QtPrompter::ShowMessage(QWidget* parent, const QString& text, const QString& caption, MessageIcon icon,
+                                      MessageButtons buttons)
 {
-    struct IconRow { MessageIcon icon; QMessageBox::Icon qt; };
+    struct IconRow {
+        MessageIcon icon;
+        QMessageBox::Icon qt;
+    };
     static constexpr IconRow kIcons[] = {
         {MessageIcon::Information, QMessageBox::Information},
         {MessageIcon::Question, QMessageBox::Question},
@@ -29,8 +32,7 @@ MessageAnswer QtPrompter::ShowMessage(QWidget* parent, const QString& text, cons
     }
     const bool yesNo = buttons == MessageButtons::YesNo;
     QMessageBox box(qtIcon, caption, text,
-                    yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::StandardButtons(QMessageBox::Ok),
-                    parent);
+                    yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::StandardButtons(QMessageBox::Ok), parent);
     box.setDefaultButton(yesNo ? QMessageBox::Yes : QMessageBox::Ok);
     const int answer = box.exec();
     if (!yesNo)

@@ -6,8 +6,8 @@
 class QtPrompter : public Prompter {
 public:
     QString ChooseOpenFile(QWidget* parent, const QString& filter) override;
-    MessageAnswer ShowMessage(QWidget* parent, const QString& text, const QString& caption,
-                              MessageIcon icon, MessageButtons buttons) override;
+    MessageAnswer ShowMessage(QWidget* parent, const QString& text, const QString& caption, MessageIcon icon,
+                              MessageButtons buttons) override;
 
 private:
     // The folder of the file chosen last, for this run only: the next open starts there, as the

@@ -12,8 +12,8 @@ QString ScriptedPrompter::ChooseOpenFile(QWidget*, const QString& filter)
     return path;
 }
 
-MessageAnswer ScriptedPrompter::ShowMessage(QWidget*, const QString& text, const QString& caption,
-                                            MessageIcon icon, MessageButtons buttons)
+MessageAnswer ScriptedPrompter::ShowMessage(QWidget*, const QString& text, const QString& caption, MessageIcon icon,
+                                            MessageButtons buttons)
 {
     messages.push_back({text, caption, icon, buttons});
     if (buttons == MessageButtons::Ok)

@@ -17,8 +17,8 @@ public:
     };
 
     QString ChooseOpenFile(QWidget* parent, const QString& filter) override;
-    MessageAnswer ShowMessage(QWidget* parent, const QString& text, const QString& caption,
-                              MessageIcon icon, MessageButtons buttons) override;
+    MessageAnswer ShowMessage(QWidget* parent, const QString& text, const QString& caption, MessageIcon icon,
+                              MessageButtons buttons) override;
 
     // The next open dialog returns this path; an empty path cancels.
     void QueueOpen(const QString& path) { openAnswers.push_back(path); }
@@ -28,7 +28,7 @@ public:
     std::deque<QString> openAnswers;
     std::deque<MessageAnswer> answers;
     std::vector<Message> messages;
-    std::vector<QString> openFilters;   // the filter of every open dialog shown
+    std::vector<QString> openFilters;  // the filter of every open dialog shown
     int unscriptedQuestions = 0;
     int unscriptedOpens = 0;
 };

@@ -20,10 +20,7 @@ inline QString ToQString(std::string_view utf8)
 
 // The characters of a QString as they are, for the number conversions that take UTF-16; valid while
 // the string is neither changed nor destroyed.
-inline std::u16string_view Utf16(QStringView text)
-{
-    return {text.utf16(), static_cast<std::size_t>(text.size())};
-}
+inline std::u16string_view Utf16(QStringView text) { return {text.utf16(), static_cast<std::size_t>(text.size())}; }
 
 inline std::string ToUtf8(const QString& text)
 {

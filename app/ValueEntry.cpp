@@ -2,11 +2,11 @@
 // stat preset buttons.
 #include "app/EntryRules.h"
 #include "app/FrmMain.h"
-#include "platform/Component.h"
 #include "app/Presets.h"
 #include "app/Utf8.h"
 #include "controls/StrCGrid.h"
 #include "controls/plEdit.h"
+#include "platform/Component.h"
 #include "savedata/Limits.h"
 #include "savedata/NameTables.h"
 #include "savedata/TextNumber.h"

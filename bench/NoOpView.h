@@ -1,10 +1,10 @@
 // A view that does nothing: what the walks cost on their own, shared by the benchmarks that need it.
 #pragma once
 
+#include "savedata/FieldView.h"
+
 #include <string>
 #include <string_view>
-
-#include "savedata/FieldView.h"
 
 class NoOpView : public savedata::FieldView {
 public:

@@ -8,8 +8,6 @@
 //   save         the save command (store sequence, seal, positioned write, flush), against a bare
 //                positioned write of a slot and a flush on the same file, run in pairs.
 // The file lies in bench-data/ beside bin/, on the disk of the build, never on a memory file system.
-#include <benchmark/benchmark.h>
-
 #include "app/CheckListBox.h"
 #include "app/FormFont.h"
 #include "app/FrmMain.h"
@@ -34,13 +32,14 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -136,7 +135,8 @@ public:
         const char* const listNames[] = {"clstOugi", "clstJutu", "clstItem", "clstEvnt"};
         for (std::size_t i = 0; i < lists_.size(); ++i)
             lists_[i] = window.Named<TCheckListBox>(QString::fromLatin1(listNames[i]));
-        combos_ = {window.Named<QComboBox>(QStringLiteral("cmbChara")), window.Named<QComboBox>(QStringLiteral("cmbTitle"))};
+        combos_ = {window.Named<QComboBox>(QStringLiteral("cmbChara")),
+                   window.Named<QComboBox>(QStringLiteral("cmbTitle"))};
         npc_ = window.Named<QCheckBox>(QStringLiteral("chkNpc"));
 
         savedata::SaveFile copy = save;
@@ -448,7 +448,10 @@ int main(int argc, char** argv)
     };
     for (const Entry& entry : kEntries)
         benchmark::RegisterBenchmark(entry.name, entry.run)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("save/pairs", SavePairs)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(100);
+    benchmark::RegisterBenchmark("save/pairs", SavePairs)
+        ->Unit(benchmark::kMicrosecond)
+        ->UseManualTime()
+        ->Iterations(100);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     gWindow.reset();

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <ostream>
-
 #include <nlohmann/json.hpp>
+
+#include <ostream>
 
 namespace savecli {
 

@@ -1,17 +1,17 @@
 #include "cli/Program.h"
 
+#include "cli/FieldListing.h"
+#include "cli/SaveAccess.h"
+#include "cli/SaveDocument.h"
+#include "cli/SlotDiff.h"
+#include "cli/SlotReport.h"
+
 #include <CLI/CLI.hpp>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
-
-#include "cli/FieldListing.h"
-#include "cli/SaveAccess.h"
-#include "cli/SaveDocument.h"
-#include "cli/SlotDiff.h"
-#include "cli/SlotReport.h"
 
 namespace savecli {
 
@@ -20,31 +20,36 @@ namespace {
 constexpr const char* kProgram = "solmerica-save";
 
 // The option that names a slot, 1..3.
-CLI::Option* SlotOption(CLI::App& command, std::optional<int>& slot, const std::string& help) {
+CLI::Option* SlotOption(CLI::App& command, std::optional<int>& slot, const std::string& help)
+{
     return command.add_option("--slot", slot, help)->check(CLI::Range(1, 3))->option_text("N");
 }
 
 // The document of `load`, from a file or (for "-") from standard input.
-nlohmann::json ParseDocument(const std::string& path, std::istream& in) {
+nlohmann::json ParseDocument(const std::string& path, std::istream& in)
+{
     const std::string source = path == "-" ? "<stdin>" : path;
     std::ifstream file;
     if (path != "-") {
         file.open(path, std::ios::binary);
-        if (!file) throw CommandError(AboutFile(source, "cannot be opened for reading"));
+        if (!file)
+            throw CommandError(AboutFile(source, "cannot be opened for reading"));
     }
     try {
         return nlohmann::json::parse(path == "-" ? in : file);
     } catch (const nlohmann::json::parse_error& e) {
         // Without the library's own prefix: "[json.exception.parse_error.101] parse error at line 1, ..."
         std::string what = e.what();
-        if (const auto at = what.find("] "); at != std::string::npos) what.erase(0, at + 2);
+        if (const auto at = what.find("] "); at != std::string::npos)
+            what.erase(0, at + 2);
         throw CommandError(AboutFile(source, "does not parse as JSON: " + what + "; nothing was written"));
     }
 }
 
 }  // namespace
 
-int Run(int argc, const char* const* argv, Streams io, savedata::FileServices& files) {
+int Run(int argc, const char* const* argv, Streams io, savedata::FileServices& files)
+{
     CLI::App app("Inspect, check, seal, dump, load and compare the save slots of Solmerica (.srm files).", kProgram);
     app.set_version_flag("--version", std::string(kProgram) + " " + SOLMERICA_VERSION);
     app.require_subcommand(1);
@@ -55,16 +60,19 @@ int Run(int argc, const char* const* argv, Streams io, savedata::FileServices& f
     bool json = false;
     std::function<int()> action;
 
-    CLI::App* info = app.add_subcommand("info", "Show the file's size and, for each slot, whether it holds a save, "
-                                                "whether its seal is right, and the lead's level, play time and money.");
+    CLI::App* info =
+        app.add_subcommand("info", "Show the file's size and, for each slot, whether it holds a save, "
+                                   "whether its seal is right, and the lead's level, play time and money.");
     info->add_option("FILE", file, "the save file")->required();
     info->add_flag("--json", json, "write the same as JSON");
     info->callback([&] {
         action = [&] {
             const savedata::SaveFile save = ReadSave(file, Access::Inspect, files);
             const auto report = Info(save, files.RegularFileSize(file).value_or(0));
-            if (json) io.out << report.dump(2) << '\n';
-            else PrintInfo(report, io.out);
+            if (json)
+                io.out << report.dump(2) << '\n';
+            else
+                PrintInfo(report, io.out);
             return kSuccess;
         };
     });
@@ -73,9 +81,8 @@ int Run(int argc, const char* const* argv, Streams io, savedata::FileServices& f
                                                   "index byte and checksum byte); otherwise name each bad slot with "
                                                   "the found and expected bytes and exit 1.");
     check->add_option("FILE", file, "the save file")->required();
-    check->callback([&] {
-        action = [&] { return Check(ReadSave(file, Access::Inspect, files), io.out) ? kSuccess : kAnswerNo; };
-    });
+    check->callback(
+        [&] { action = [&] { return Check(ReadSave(file, Access::Inspect, files), io.out) ? kSuccess : kAnswerNo; }; });
 
     CLI::App* seal = app.add_subcommand("seal", "Recompute the slot index byte and checksum byte of every slot that "
                                                 "holds a save (or of one slot) and write only the slots whose seal "
@@ -130,7 +137,8 @@ int Run(int argc, const char* const* argv, Streams io, savedata::FileServices& f
             } catch (const savedata::FileError& e) {
                 throw CommandError(AboutFile(file, std::string("slot not written: ") + e.what()));
             }
-            for (const std::string& w : warnings) io.err << kProgram << ": warning: " << AboutFile(source, w) << '\n';
+            for (const std::string& w : warnings)
+                io.err << kProgram << ": warning: " << AboutFile(source, w) << '\n';
             io.out << AboutFile(file, "slot " + std::to_string(*slot) + " written") << '\n';
             return kSuccess;
         };
@@ -144,18 +152,21 @@ int Run(int argc, const char* const* argv, Streams io, savedata::FileServices& f
     diff->add_option("A", file, "the first save file")->required();
     diff->add_option("B", other, "the second save file (leave out with --other-slot)");
     SlotOption(*diff, slot, "the slot (1..3) to compare; without it, every slot that holds a save");
-    diff->add_option("--other-slot", otherSlot, "compare --slot of A with this slot of A")->check(CLI::Range(1, 3))->option_text("N");
-    diff->callback([&] {
-        action = [&] { return Diff(file, other, slot, otherSlot, files, io.out) ? kAnswerNo : kSuccess; };
-    });
+    diff->add_option("--other-slot", otherSlot, "compare --slot of A with this slot of A")
+        ->check(CLI::Range(1, 3))
+        ->option_text("N");
+    diff->callback(
+        [&] { action = [&] { return Diff(file, other, slot, otherSlot, files, io.out) ? kAnswerNo : kSuccess; }; });
 
     CLI::App* fields = app.add_subcommand("fields", "List the save format as the load and store walks define it: name, "
                                                     "offset, width, count and limit of every field.");
     fields->add_flag("--json", json, "write the same as JSON");
     fields->callback([&] {
         action = [&] {
-            if (json) io.out << FieldListing().dump(2) << '\n';
-            else PrintFieldListing(FieldListing(), io.out);
+            if (json)
+                io.out << FieldListing().dump(2) << '\n';
+            else
+                PrintFieldListing(FieldListing(), io.out);
             return kSuccess;
         };
     });

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "savedata/FileServices.h"
+
 #include <istream>
 #include <ostream>
-
-#include "savedata/FileServices.h"
 
 namespace savecli {
 
@@ -14,7 +14,8 @@ struct Streams {
     std::ostream& out;
     std::ostream& err;
 };
-int Run(int argc, const char* const* argv, Streams streams, savedata::FileServices& files = savedata::PosixFileServices());
+int Run(int argc, const char* const* argv, Streams streams,
+        savedata::FileServices& files = savedata::PosixFileServices());
 
 inline constexpr int kSuccess = 0, kAnswerNo = 1, kError = 2;
 

@@ -14,23 +14,30 @@ using savedata::kSlotSize;
 namespace {
 
 // Why a path cannot be a save file, before anything is opened; empty when it may be one.
-std::string NotASaveFile(const fs::path& path, savedata::FileServices& files) {
+std::string NotASaveFile(const fs::path& path, savedata::FileServices& files)
+{
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
-    if (status.type() == fs::file_type::not_found) return "no such file";
-    if (error) return error.message();
-    if (status.type() == fs::file_type::directory) return "is a directory, not a save file";
+    if (status.type() == fs::file_type::not_found)
+        return "no such file";
+    if (error)
+        return error.message();
+    if (status.type() == fs::file_type::directory)
+        return "is a directory, not a save file";
     const auto size = files.RegularFileSize(path);
-    if (!size) return "is not a regular file";
+    if (!size)
+        return "is not a regular file";
     if (*size < kMinFileSize) {
         return std::to_string(*size) + " bytes; a save memory file holds at least " + std::to_string(kMinFileSize);
     }
     return {};
 }
 
-void ReadForInspection(savedata::SaveFile& save) {
+void ReadForInspection(savedata::SaveFile& save)
+{
     std::ifstream in(save.SaveFileName, std::ios::binary);
-    if (!in) throw CommandError(AboutFile(save.SaveFileName, "cannot be opened for reading"));
+    if (!in)
+        throw CommandError(AboutFile(save.SaveFileName, "cannot be opened for reading"));
     in.seekg(static_cast<std::streamoff>(kImageOffset));
     in.read(reinterpret_cast<char*>(save.SaveImage.data()), static_cast<std::streamsize>(kImageSize));
     if (in.gcount() != static_cast<std::streamsize>(kImageSize)) {
@@ -40,15 +47,18 @@ void ReadForInspection(savedata::SaveFile& save) {
 
 }  // namespace
 
-std::string AboutFile(const fs::path& path, std::string_view what) {
+std::string AboutFile(const fs::path& path, std::string_view what)
+{
     std::string message = path.string();
     message += ": ";
     message += what;
     return message;
 }
 
-savedata::SaveFile ReadSave(const fs::path& path, Access access, savedata::FileServices& files) {
-    if (const std::string why = NotASaveFile(path, files); !why.empty()) throw CommandError(AboutFile(path, why));
+savedata::SaveFile ReadSave(const fs::path& path, Access access, savedata::FileServices& files)
+{
+    if (const std::string why = NotASaveFile(path, files); !why.empty())
+        throw CommandError(AboutFile(path, why));
     savedata::SaveFile save(files);
     save.SaveFileName = path;
     if (access == Access::Inspect) {
@@ -63,14 +73,18 @@ savedata::SaveFile ReadSave(const fs::path& path, Access access, savedata::FileS
     return save;
 }
 
-bool SlotHoldsSave(const savedata::SaveFile& save, int slot) {
+bool SlotHoldsSave(const savedata::SaveFile& save, int slot)
+{
     const auto base = static_cast<std::size_t>(slot - 1) * kSlotSize;
-    return savedata::HasSlotSignature(std::span<const std::uint8_t, kSlotSize>(save.SaveImage.data() + base, kSlotSize));
+    return savedata::HasSlotSignature(
+        std::span<const std::uint8_t, kSlotSize>(save.SaveImage.data() + base, kSlotSize));
 }
 
-void SelectSlot(savedata::SaveFile& save, int slot) {
+void SelectSlot(savedata::SaveFile& save, int slot)
+{
     if (slot < 1 || slot > static_cast<int>(savedata::kSlotCount)) {
-        throw CommandError(AboutFile(save.SaveFileName, "there is no slot " + std::to_string(slot) + "; slots are 1, 2 and 3"));
+        throw CommandError(
+            AboutFile(save.SaveFileName, "there is no slot " + std::to_string(slot) + "; slots are 1, 2 and 3"));
     }
     if (!SlotHoldsSave(save, slot)) {
         throw CommandError(AboutFile(save.SaveFileName, "slot " + std::to_string(slot) + " holds no save"));

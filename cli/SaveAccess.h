@@ -1,10 +1,10 @@
 #pragma once
 
+#include "savedata/SaveFile.h"
+
 #include <filesystem>
 #include <stdexcept>
 #include <string>
-
-#include "savedata/SaveFile.h"
 
 namespace savecli {
 

@@ -1,13 +1,13 @@
 #include "cli/SaveDocument.h"
 
-#include <array>
-#include <limits>
-#include <optional>
-
 #include "cli/SlotView.h"
 #include "savedata/FieldMap.h"
 #include "savedata/Limits.h"
 #include "savedata/NameTables.h"
+
+#include <array>
+#include <limits>
+#include <optional>
 
 namespace savecli {
 
@@ -17,8 +17,8 @@ using nlohmann::json;
 using nlohmann::ordered_json;
 using savedata::CheckList;
 using savedata::Combo;
-using savedata::kBoxX, savedata::kBoxY, savedata::kBoxZ, savedata::kHoursBox, savedata::kMinutesBox, savedata::kMoneyBox,
-    savedata::kFoodBox, savedata::kEncounterBox, savedata::kMasteryBox;
+using savedata::kBoxX, savedata::kBoxY, savedata::kBoxZ, savedata::kHoursBox, savedata::kMinutesBox,
+    savedata::kMoneyBox, savedata::kFoodBox, savedata::kEncounterBox, savedata::kMasteryBox;
 using savedata::kCodeColumn, savedata::kCountColumn, savedata::kNameColumn, savedata::kValueColumn;
 using savedata::kFirstEquipmentRow, savedata::kFirstRangeRow, savedata::kStarsRow;
 using savedata::kLeadGrid, savedata::kCompanionGrid, savedata::kInventoryGrid;
@@ -66,12 +66,14 @@ struct Selection {
     int companionNo;
     int skillIndex;
 };
-std::vector<Selection> Selections() {
+std::vector<Selection> Selections()
+{
     std::vector<Selection> selections;
     const auto& skills = savedata::kMasterySkills;
     for (std::size_t k = 0; k < std::max<std::size_t>(skills.size(), kLastCompanion - kFirstCompanion + 1); ++k) {
         const int position = kFirstCompanion + static_cast<int>(k);
-        selections.push_back({position <= kLastCompanion ? position : kFirstCompanion, skills[std::min(k, skills.size() - 1)]});
+        selections.push_back(
+            {position <= kLastCompanion ? position : kFirstCompanion, skills[std::min(k, skills.size() - 1)]});
     }
     return selections;
 }
@@ -87,30 +89,36 @@ class Dumper {
 public:
     explicit Dumper(WalkOrders* orders) : orders_(orders) {}
 
-    std::uint32_t Cell(const SlotView& v, long base, const std::string& path, int grid, int col, int row) {
+    std::uint32_t Cell(const SlotView& v, long base, const std::string& path, int grid, int col, int row)
+    {
         Note(v, base, path, SlotView::CellKey(grid, col, row));
         return v.CellValue(grid, col, row);
     }
-    std::uint32_t Box(const SlotView& v, long base, const std::string& path, int box) {
+    std::uint32_t Box(const SlotView& v, long base, const std::string& path, int box)
+    {
         Note(v, base, path, SlotView::BoxKey(box));
         return v.EditValue(box);
     }
-    bool Item(const SlotView& v, long base, const std::string& path, CheckList list, int item) {
+    bool Item(const SlotView& v, long base, const std::string& path, CheckList list, int item)
+    {
         Note(v, base, path, SlotView::ListKey(list, item));
         return v.Checked(list, item);
     }
-    int Index(const SlotView& v, long base, const std::string& path, Combo combo) {
+    int Index(const SlotView& v, long base, const std::string& path, Combo combo)
+    {
         Note(v, base, path, SlotView::ComboKey(combo));
         return v.ItemIndex(combo);
     }
-    bool Npc(const SlotView& v, long base, const std::string& path) {
+    bool Npc(const SlotView& v, long base, const std::string& path)
+    {
         Note(v, base, path, SlotView::kNpcKey);
         return v.NpcChecked();
     }
 
     template <std::size_t N>
-    ordered_json NameFlags(const SlotView& view, const std::string& path, CheckList list, const std::array<std::string_view, N>& names,
-                           const char* flag) {
+    ordered_json NameFlags(const SlotView& view, const std::string& path, CheckList list,
+                           const std::array<std::string_view, N>& names, const char* flag)
+    {
         ordered_json entries = ordered_json::array();
         for (std::size_t i = 0; i < N; ++i) {
             const std::string at = path + "/" + std::to_string(i) + "/" + flag;
@@ -119,22 +127,28 @@ public:
         return entries;
     }
 
-    ordered_json PartyStats(const SlotView& view, long base, const std::string& path, int grid, int firstLabel) {
+    ordered_json PartyStats(const SlotView& view, long base, const std::string& path, int grid, int firstLabel)
+    {
         ordered_json stats;
-        for (const RowKey& k : kStatKeys) stats[std::string(k.key)] = Cell(view, base, path + "/" + std::string(k.key), grid, kValueColumn, k.row);
+        for (const RowKey& k : kStatKeys)
+            stats[std::string(k.key)] = Cell(view, base, path + "/" + std::string(k.key), grid, kValueColumn, k.row);
         ordered_json equipment = ordered_json::array();
         for (int i = 0; i < kEquipmentSlots; ++i) {
             const std::string at = path + "/equipment/" + std::to_string(i) + "/code";
-            equipment.push_back({{"code", Cell(view, base, at, grid, kValueColumn, kFirstEquipmentRow + i)}, {"name", view.SoubiCaption(firstLabel + i)}});
+            equipment.push_back({{"code", Cell(view, base, at, grid, kValueColumn, kFirstEquipmentRow + i)},
+                                 {"name", view.SoubiCaption(firstLabel + i)}});
         }
         stats["equipment"] = equipment;
         return stats;
     }
 
-    ordered_json Lead(savedata::SaveFile& save, const SlotView& view) {
+    ordered_json Lead(savedata::SaveFile& save, const SlotView& view)
+    {
         ordered_json lead = PartyStats(view, 0, "/lead", kLeadGrid, kLeadSoubiLabel);
         ordered_json ranges;
-        for (const RowKey& k : kRangeKeys) ranges[std::string(k.key)] = Cell(view, 0, "/lead/ranges/" + std::string(k.key), kLeadGrid, kValueColumn, k.row);
+        for (const RowKey& k : kRangeKeys)
+            ranges[std::string(k.key)] =
+                Cell(view, 0, "/lead/ranges/" + std::string(k.key), kLeadGrid, kValueColumn, k.row);
         lead["ranges"] = ranges;
         lead["stars"] = Cell(view, 0, "/lead/stars", kLeadGrid, kValueColumn, kStarsRow);
         const int title = Index(view, 0, "/lead/title/index", Combo::cmbTitle);
@@ -143,15 +157,19 @@ public:
         for (std::size_t i = 0; i < savedata::SkillNames.size(); ++i) {
             const int skill = static_cast<int>(i);
             const std::string at = "/lead/skills/" + std::to_string(i);
-            ordered_json entry{{"number", skill + 1}, {"name", savedata::SkillNames[i]}, {"learned", Item(view, 0, at + "/learned", CheckList::clstOugi, skill)}};
-            if (savedata::IsMasterySkill(skill)) entry["mastery"] = Box(ShowSlot(save, kFirstCompanion, skill), 0, at + "/mastery", kMasteryBox);
+            ordered_json entry{{"number", skill + 1},
+                               {"name", savedata::SkillNames[i]},
+                               {"learned", Item(view, 0, at + "/learned", CheckList::clstOugi, skill)}};
+            if (savedata::IsMasterySkill(skill))
+                entry["mastery"] = Box(ShowSlot(save, kFirstCompanion, skill), 0, at + "/mastery", kMasteryBox);
             skills.push_back(entry);
         }
         lead["skills"] = skills;
         return lead;
     }
 
-    ordered_json Companion(const SlotView& view) {
+    ordered_json Companion(const SlotView& view)
+    {
         // Each position's values come after everything the first selection shows, positions in order.
         const long base = kPositionOrder * (view.CompanionNo() - 1);
         const std::string path = "/companions/" + std::to_string(view.CompanionNo() - kFirstCompanion);
@@ -165,23 +183,28 @@ public:
         const auto names = savedata::SpellList(view.ShownCharacter());
         for (std::size_t i = 0; i < names.size(); ++i) {
             const std::string at = path + "/spells/" + std::to_string(i) + "/learned";
-            spells.push_back({{"name", names[i]}, {"learned", Item(view, base, at, CheckList::clstJutu, static_cast<int>(i))}});
+            spells.push_back(
+                {{"name", names[i]}, {"learned", Item(view, base, at, CheckList::clstJutu, static_cast<int>(i))}});
         }
         companion["spells"] = spells;
         return companion;
     }
 
-    ordered_json World(const SlotView& view) {
+    ordered_json World(const SlotView& view)
+    {
         ordered_json world;
-        for (const BoxKey& k : kWorldBoxes) world[std::string(k.key)] = Box(view, 0, "/world/" + std::string(k.key), k.box);
-        for (const BoxKey& k : kTimeBoxes) world["time"][std::string(k.key)] = Box(view, 0, "/world/time/" + std::string(k.key), k.box);
+        for (const BoxKey& k : kWorldBoxes)
+            world[std::string(k.key)] = Box(view, 0, "/world/" + std::string(k.key), k.box);
+        for (const BoxKey& k : kTimeBoxes)
+            world["time"][std::string(k.key)] = Box(view, 0, "/world/time/" + std::string(k.key), k.box);
         for (const BoxKey& k : kPositionBoxes) {
             world["position"][std::string(k.key)] = Box(view, 0, "/world/position/" + std::string(k.key), k.box);
         }
         return world;
     }
 
-    ordered_json Inventory(const SlotView& view) {
+    ordered_json Inventory(const SlotView& view)
+    {
         ordered_json inventory = ordered_json::array();
         for (int place = 1; place <= kInventoryPlaces; ++place) {
             const std::string at = "/inventory/" + std::to_string(place - 1);
@@ -196,8 +219,10 @@ public:
 private:
     static constexpr long kPositionOrder = 100000;  // more than any view shows
 
-    void Note(const SlotView& view, long base, const std::string& path, const std::string& control) {
-        if (orders_ != nullptr) (*orders_)[path] = base + view.WalkOrder(control);
+    void Note(const SlotView& view, long base, const std::string& path, const std::string& control)
+    {
+        if (orders_ != nullptr)
+            (*orders_)[path] = base + view.WalkOrder(control);
     }
 
     WalkOrders* orders_;
@@ -212,7 +237,8 @@ struct Node {
     std::string pointer;
 
     [[noreturn]] void Fail(const std::string& problem) const { throw DocumentError(pointer, problem); }
-    const json* Find(std::string_view key) const {
+    const json* Find(std::string_view key) const
+    {
         const auto it = value.find(key);
         return it == value.end() ? nullptr : &*it;
     }
@@ -222,8 +248,10 @@ struct Node {
 };
 
 // An object whose keys are all among `allowed`.
-void ExpectObject(const Node& node, std::initializer_list<std::string_view> allowed) {
-    if (!node.value.is_object()) node.Fail("must be an object");
+void ExpectObject(const Node& node, std::initializer_list<std::string_view> allowed)
+{
+    if (!node.value.is_object())
+        node.Fail("must be an object");
     for (const auto& [key, unused] : node.value.items()) {
         if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) {
             throw DocumentError(node.pointer + "/" + key, "unknown key");
@@ -232,42 +260,58 @@ void ExpectObject(const Node& node, std::initializer_list<std::string_view> allo
 }
 
 // An array of at most `most` entries; entry i stands for the window's entry i.
-void ExpectArray(const Node& node, std::size_t most, std::string_view what) {
-    if (!node.value.is_array()) node.Fail("must be an array");
-    if (node.value.size() > most) node.Fail("has " + std::to_string(node.value.size()) + " entries; there are " + std::to_string(most) + " " + std::string(what));
+void ExpectArray(const Node& node, std::size_t most, std::string_view what)
+{
+    if (!node.value.is_array())
+        node.Fail("must be an array");
+    if (node.value.size() > most)
+        node.Fail("has " + std::to_string(node.value.size()) + " entries; there are " + std::to_string(most) + " " +
+                  std::string(what));
 }
 
 // The largest number the window's text-to-number conversion takes.
 constexpr std::uint64_t kLargestNumber = std::numeric_limits<std::int32_t>::max();
 
-std::uint32_t NumberOf(const Node& node) {
+std::uint32_t NumberOf(const Node& node)
+{
     const json& v = node.value;
-    if (v.is_number_integer() && !v.is_number_unsigned() && v.get<std::int64_t>() < 0) node.Fail("must not be negative (" + v.dump() + ")");
+    if (v.is_number_integer() && !v.is_number_unsigned() && v.get<std::int64_t>() < 0)
+        node.Fail("must not be negative (" + v.dump() + ")");
     if (v.is_number_integer()) {
-        const auto n = v.is_number_unsigned() ? v.get<std::uint64_t>() : static_cast<std::uint64_t>(v.get<std::int64_t>());
-        if (n > kLargestNumber) node.Fail("is too large (" + v.dump() + "; at most " + std::to_string(kLargestNumber) + ")");
+        const auto n =
+            v.is_number_unsigned() ? v.get<std::uint64_t>() : static_cast<std::uint64_t>(v.get<std::int64_t>());
+        if (n > kLargestNumber)
+            node.Fail("is too large (" + v.dump() + "; at most " + std::to_string(kLargestNumber) + ")");
         return static_cast<std::uint32_t>(n);
     }
-    if (v.is_number_float()) node.Fail("must be a whole number (" + v.dump() + ")");
+    if (v.is_number_float())
+        node.Fail("must be a whole number (" + v.dump() + ")");
     node.Fail("must be a number, not " + std::string(v.type_name()));
 }
 
-bool BoolOf(const Node& node) {
-    if (!node.value.is_boolean()) node.Fail("must be true or false, not " + std::string(node.value.type_name()));
+bool BoolOf(const Node& node)
+{
+    if (!node.value.is_boolean())
+        node.Fail("must be true or false, not " + std::string(node.value.type_name()));
     return node.value.get<bool>();
 }
 
-void ExpectName(const Node& parent, std::string_view expected) {
-    if (!parent.Has("name")) return;
+void ExpectName(const Node& parent, std::string_view expected)
+{
+    if (!parent.Has("name"))
+        return;
     const Node name = parent.At("name");
-    if (!name.value.is_string()) name.Fail("must be a string");
+    if (!name.value.is_string())
+        name.Fail("must be a string");
     if (name.value.get<std::string>() != expected) {
         name.Fail("\"" + name.value.get<std::string>() + "\" does not match \"" + std::string(expected) + "\"");
     }
 }
 
-void ExpectIdentity(const Node& parent, std::string_view key, int expected) {
-    if (!parent.Has(key)) return;
+void ExpectIdentity(const Node& parent, std::string_view key, int expected)
+{
+    if (!parent.Has(key))
+        return;
     const Node node = parent.At(key);
     if (!node.value.is_number_integer() || node.value.get<std::int64_t>() != expected) {
         node.Fail("must be " + std::to_string(expected) + " for this entry");
@@ -277,13 +321,17 @@ void ExpectIdentity(const Node& parent, std::string_view key, int expected) {
 // Enters values into one view, collecting a warning for each value brought down to its limit.
 class Entry {
 public:
-    Entry(savedata::SaveFile& save, SlotView& view, std::vector<std::string>& warnings) : save_(save), view_(view), warnings_(warnings) {}
+    Entry(savedata::SaveFile& save, SlotView& view, std::vector<std::string>& warnings)
+        : save_(save), view_(view), warnings_(warnings)
+    {}
 
     // A grid cell, clamped as a finished edit in the window clamps it. A value equal to what the
     // cell shows is no edit: a loaded value above the limit stays, as it does in the window.
-    std::uint32_t Cell(const Node& node, int grid, int col, int row) {
+    std::uint32_t Cell(const Node& node, int grid, int col, int row)
+    {
         std::uint32_t value = NumberOf(node);
-        if (value == view_.CellValue(grid, col, row)) return value;
+        if (value == view_.CellValue(grid, col, row))
+            return value;
         if (const auto rule = savedata::CellRuleOf(grid, col, row); rule && value > rule->largest) {
             Warn(node, value, rule->largest);
             value = rule->largest;
@@ -292,40 +340,52 @@ public:
         return value;
     }
     // An edit box, which clamps every change itself.
-    void Box(const Node& node, int box) {
+    void Box(const Node& node, int box)
+    {
         const std::uint32_t value = NumberOf(node);
-        if (value == view_.EditValue(box)) return;
-        if (const auto limit = savedata::EditBoxLimit(box); limit && value > *limit) Warn(node, value, *limit);
+        if (value == view_.EditValue(box))
+            return;
+        if (const auto limit = savedata::EditBoxLimit(box); limit && value > *limit)
+            Warn(node, value, *limit);
         view_.SetEditValue(box, value);
     }
     void Check(const Node& node, CheckList list, int item) { view_.SetChecked(list, item, BoolOf(node)); }
 
     template <std::size_t N>
-    void Choice(const Node& parent, std::string_view key, Combo combo, const std::array<std::string_view, N>& names) {
-        if (!parent.Has(key)) return;
+    void Choice(const Node& parent, std::string_view key, Combo combo, const std::array<std::string_view, N>& names)
+    {
+        if (!parent.Has(key))
+            return;
         const Node node = parent.At(key);
         ExpectObject(node, {"index", "name"});
         int index = view_.ItemIndex(combo);
         if (node.Has("index")) {
             const Node at = node.At("index");
             const std::uint32_t wanted = NumberOf(at);
-            if (wanted >= N) at.Fail("must be 0.." + std::to_string(N - 1) + " (" + std::to_string(wanted) + ")");
+            if (wanted >= N)
+                at.Fail("must be 0.." + std::to_string(N - 1) + " (" + std::to_string(wanted) + ")");
             index = static_cast<int>(wanted);
         }
-        if (index < 0) node.Fail("nothing is selected; give an index");
+        if (index < 0)
+            node.Fail("nothing is selected; give an index");
         ExpectName(node, names[static_cast<std::size_t>(index)]);
-        if (index == view_.ItemIndex(combo)) return;
+        if (index == view_.ItemIndex(combo))
+            return;
         view_.SetItemIndex(combo, index);
         // A new character brings its own spell list, loaded from the position's spell flags, as
         // choosing it in the window does.
-        if (combo == Combo::cmbChara) savedata::RefreshSpellList(save_, view_, false);
+        if (combo == Combo::cmbChara)
+            savedata::RefreshSpellList(save_, view_, false);
     }
 
-    void PartyRecord(const Node& node, int grid, int firstLabel) {
+    void PartyRecord(const Node& node, int grid, int firstLabel)
+    {
         for (const RowKey& k : kStatKeys) {
-            if (node.Has(k.key)) Cell(node.At(k.key), grid, kValueColumn, k.row);
+            if (node.Has(k.key))
+                Cell(node.At(k.key), grid, kValueColumn, k.row);
         }
-        if (!node.Has("equipment")) return;
+        if (!node.Has("equipment"))
+            return;
         const Node equipment = node.At("equipment");
         ExpectArray(equipment, kEquipmentSlots, "equipment slots");
         for (std::size_t i = 0; i < equipment.value.size(); ++i) {
@@ -344,24 +404,29 @@ public:
     }
 
     template <std::size_t N>
-    void NameFlags(const Node& parent, std::string_view key, CheckList list, const std::array<std::string_view, N>& names,
-                   std::string_view flag, std::string_view what) {
-        if (!parent.Has(key)) return;
+    void NameFlags(const Node& parent, std::string_view key, CheckList list,
+                   const std::array<std::string_view, N>& names, std::string_view flag, std::string_view what)
+    {
+        if (!parent.Has(key))
+            return;
         const Node node = parent.At(key);
         ExpectArray(node, N, what);
         for (std::size_t i = 0; i < node.value.size(); ++i) {
             const Node entry = node.At(i);
             ExpectObject(entry, {"name", flag});
             ExpectName(entry, names[i]);
-            if (entry.Has(flag)) Check(entry.At(flag), list, static_cast<int>(i));
+            if (entry.Has(flag))
+                Check(entry.At(flag), list, static_cast<int>(i));
         }
     }
 
     SlotView& View() { return view_; }
 
 private:
-    void Warn(const Node& node, std::uint32_t value, std::uint32_t limit) {
-        warnings_.push_back(node.pointer + ": " + std::to_string(value) + " is above its limit; " + std::to_string(limit) + " is stored");
+    void Warn(const Node& node, std::uint32_t value, std::uint32_t limit)
+    {
+        warnings_.push_back(node.pointer + ": " + std::to_string(value) + " is above its limit; " +
+                            std::to_string(limit) + " is stored");
     }
 
     savedata::SaveFile& save_;
@@ -369,20 +434,25 @@ private:
     std::vector<std::string>& warnings_;
 };
 
-void ApplyLead(Entry& entry, const Node& lead, int skillIndex) {
-    ExpectObject(lead, {"level", "current_hp", "max_hp", "current_tp", "max_tp", "experience", "strength", "constitution", "agility",
-                        "luck", "base_hit", "base_evasion", "equipment", "ranges", "stars", "title", "skills"});
+void ApplyLead(Entry& entry, const Node& lead, int skillIndex)
+{
+    ExpectObject(lead,
+                 {"level", "current_hp", "max_hp", "current_tp", "max_tp", "experience", "strength", "constitution",
+                  "agility", "luck", "base_hit", "base_evasion", "equipment", "ranges", "stars", "title", "skills"});
     entry.PartyRecord(lead, kLeadGrid, kLeadSoubiLabel);
     if (lead.Has("ranges")) {
         const Node ranges = lead.At("ranges");
         ExpectObject(ranges, {"short_slash", "short_thrust", "long_slash", "long_thrust"});
         for (const RowKey& k : kRangeKeys) {
-            if (ranges.Has(k.key)) entry.Cell(ranges.At(k.key), kLeadGrid, kValueColumn, k.row);
+            if (ranges.Has(k.key))
+                entry.Cell(ranges.At(k.key), kLeadGrid, kValueColumn, k.row);
         }
     }
-    if (lead.Has("stars")) entry.Cell(lead.At("stars"), kLeadGrid, kValueColumn, kStarsRow);
+    if (lead.Has("stars"))
+        entry.Cell(lead.At("stars"), kLeadGrid, kValueColumn, kStarsRow);
     entry.Choice(lead, "title", Combo::cmbTitle, savedata::TitleNames);
-    if (!lead.Has("skills")) return;
+    if (!lead.Has("skills"))
+        return;
     const Node skills = lead.At("skills");
     ExpectArray(skills, savedata::SkillNames.size(), "skills");
     for (std::size_t i = 0; i < skills.value.size(); ++i) {
@@ -391,70 +461,92 @@ void ApplyLead(Entry& entry, const Node& lead, int skillIndex) {
         ExpectObject(skill, {"number", "name", "learned", "mastery"});
         ExpectIdentity(skill, "number", index + 1);
         ExpectName(skill, savedata::SkillNames[i]);
-        if (skill.Has("learned")) entry.Check(skill.At("learned"), CheckList::clstOugi, index);
-        if (!skill.Has("mastery")) continue;
-        if (!savedata::IsMasterySkill(index)) skill.At("mastery").Fail("this skill has no mastery");
-        if (index == skillIndex) entry.Box(skill.At("mastery"), kMasteryBox);
-        else NumberOf(skill.At("mastery"));  // entered when its skill is selected; its type is checked now
+        if (skill.Has("learned"))
+            entry.Check(skill.At("learned"), CheckList::clstOugi, index);
+        if (!skill.Has("mastery"))
+            continue;
+        if (!savedata::IsMasterySkill(index))
+            skill.At("mastery").Fail("this skill has no mastery");
+        if (index == skillIndex)
+            entry.Box(skill.At("mastery"), kMasteryBox);
+        else
+            NumberOf(skill.At("mastery"));  // entered when its skill is selected; its type is checked now
     }
 }
 
 // The mastery of the selected skill alone, for the selections after the first.
-void ApplyMastery(Entry& entry, const Node& document, int skillIndex) {
-    if (!document.Has("lead")) return;
+void ApplyMastery(Entry& entry, const Node& document, int skillIndex)
+{
+    if (!document.Has("lead"))
+        return;
     const Node lead = document.At("lead");
-    if (!lead.Has("skills")) return;
+    if (!lead.Has("skills"))
+        return;
     const Node skills = lead.At("skills");
     const auto at = static_cast<std::size_t>(skillIndex);
-    if (at >= skills.value.size()) return;
+    if (at >= skills.value.size())
+        return;
     const Node skill = skills.At(at);
-    if (skill.Has("mastery")) entry.Box(skill.At("mastery"), kMasteryBox);
+    if (skill.Has("mastery"))
+        entry.Box(skill.At("mastery"), kMasteryBox);
 }
 
-void ApplyCompanion(Entry& entry, const Node& companion, int position) {
-    ExpectObject(companion, {"position", "character", "npc", "level", "current_hp", "max_hp", "current_tp", "max_tp", "experience",
-                             "strength", "constitution", "agility", "luck", "base_hit", "base_evasion", "equipment", "spells"});
+void ApplyCompanion(Entry& entry, const Node& companion, int position)
+{
+    ExpectObject(companion,
+                 {"position", "character", "npc", "level", "current_hp", "max_hp", "current_tp", "max_tp", "experience",
+                  "strength", "constitution", "agility", "luck", "base_hit", "base_evasion", "equipment", "spells"});
     ExpectIdentity(companion, "position", position);
     entry.Choice(companion, "character", Combo::cmbChara, savedata::CharacterNames);
-    if (companion.Has("npc")) entry.View().SetNpcChecked(BoolOf(companion.At("npc")));
+    if (companion.Has("npc"))
+        entry.View().SetNpcChecked(BoolOf(companion.At("npc")));
     entry.PartyRecord(companion, kCompanionGrid, kCompanionSoubiLabel);
-    if (!companion.Has("spells")) return;
+    if (!companion.Has("spells"))
+        return;
     const Node spells = companion.At("spells");
     const auto names = savedata::SpellList(entry.View().ShownCharacter());
-    if (!spells.value.is_array()) spells.Fail("must be an array");
+    if (!spells.value.is_array())
+        spells.Fail("must be an array");
     if (spells.value.size() > names.size()) {
-        spells.Fail("has " + std::to_string(spells.value.size()) + " entries; the character's spell list has " + std::to_string(names.size()));
+        spells.Fail("has " + std::to_string(spells.value.size()) + " entries; the character's spell list has " +
+                    std::to_string(names.size()));
     }
     for (std::size_t i = 0; i < spells.value.size(); ++i) {
         const Node spell = spells.At(i);
         ExpectObject(spell, {"name", "learned"});
         ExpectName(spell, names[i]);
-        if (spell.Has("learned")) entry.Check(spell.At("learned"), CheckList::clstJutu, static_cast<int>(i));
+        if (spell.Has("learned"))
+            entry.Check(spell.At("learned"), CheckList::clstJutu, static_cast<int>(i));
     }
 }
 
-void ApplyWorld(Entry& entry, const Node& world) {
+void ApplyWorld(Entry& entry, const Node& world)
+{
     ExpectObject(world, {"money", "food", "encounter", "time", "position"});
     for (const BoxKey& k : kWorldBoxes) {
-        if (world.Has(k.key)) entry.Box(world.At(k.key), k.box);
+        if (world.Has(k.key))
+            entry.Box(world.At(k.key), k.box);
     }
     if (world.Has("time")) {
         const Node time = world.At("time");
         ExpectObject(time, {"hours", "minutes"});
         for (const BoxKey& k : kTimeBoxes) {
-            if (time.Has(k.key)) entry.Box(time.At(k.key), k.box);
+            if (time.Has(k.key))
+                entry.Box(time.At(k.key), k.box);
         }
     }
     if (world.Has("position")) {
         const Node position = world.At("position");
         ExpectObject(position, {"x", "y", "z"});
         for (const BoxKey& k : kPositionBoxes) {
-            if (position.Has(k.key)) entry.Box(position.At(k.key), k.box);
+            if (position.Has(k.key))
+                entry.Box(position.At(k.key), k.box);
         }
     }
 }
 
-void ApplyInventory(Entry& entry, const Node& inventory) {
+void ApplyInventory(Entry& entry, const Node& inventory)
+{
     ExpectArray(inventory, kInventoryPlaces, "inventory places");
     for (std::size_t i = 0; i < inventory.value.size(); ++i) {
         const Node place = inventory.At(i);
@@ -469,22 +561,28 @@ void ApplyInventory(Entry& entry, const Node& inventory) {
         } else {
             ExpectName(place, entry.View().CellText(kInventoryGrid, kNameColumn, row));
         }
-        if (place.Has("count")) entry.Cell(place.At("count"), kInventoryGrid, kCountColumn, row);
+        if (place.Has("count"))
+            entry.Cell(place.At("count"), kInventoryGrid, kCountColumn, row);
     }
 }
 
 // Everything that the first selection shows besides the companion: the lead, the world, the lists.
-void ApplyCommon(Entry& entry, const Node& document, int skillIndex) {
-    if (document.Has("lead")) ApplyLead(entry, document.At("lead"), skillIndex);
-    if (document.Has("world")) ApplyWorld(entry, document.At("world"));
+void ApplyCommon(Entry& entry, const Node& document, int skillIndex)
+{
+    if (document.Has("lead"))
+        ApplyLead(entry, document.At("lead"), skillIndex);
+    if (document.Has("world"))
+        ApplyWorld(entry, document.At("world"));
     entry.NameFlags(document, "events", CheckList::clstEvnt, savedata::EventNames, "set", "events");
     entry.NameFlags(document, "valuables", CheckList::clstItem, savedata::ValuableNames, "set", "valuables");
-    if (document.Has("inventory")) ApplyInventory(entry, document.At("inventory"));
+    if (document.Has("inventory"))
+        ApplyInventory(entry, document.At("inventory"));
 }
 
 }  // namespace
 
-ordered_json DumpSlot(savedata::SaveFile& save, WalkOrders* orders) {
+ordered_json DumpSlot(savedata::SaveFile& save, WalkOrders* orders)
+{
     const std::vector<Selection> selections = Selections();
     const SlotView first = ShowSlot(save, selections.front().companionNo, selections.front().skillIndex);
     Dumper dumper(orders);
@@ -503,7 +601,8 @@ ordered_json DumpSlot(savedata::SaveFile& save, WalkOrders* orders) {
     return document;
 }
 
-std::vector<std::string> ApplyDocument(savedata::SaveFile& save, const json& document) {
+std::vector<std::string> ApplyDocument(savedata::SaveFile& save, const json& document)
+{
     const Node root{document, ""};
     ExpectObject(root, {"format", "slot", "lead", "companions", "world", "events", "valuables", "inventory"});
     if (root.Has("format") && root.At("format").value != kDocumentFormat) {
@@ -526,10 +625,13 @@ std::vector<std::string> ApplyDocument(savedata::SaveFile& save, const json& doc
         SlotView view = ShowSlot(save, s.companionNo, s.skillIndex);
         Entry entry(save, view, warnings);
         const bool firstVisit = k <= static_cast<std::size_t>(kLastCompanion - kFirstCompanion);
-        if (k == 0) ApplyCommon(entry, root, s.skillIndex);
-        else ApplyMastery(entry, root, s.skillIndex);
+        if (k == 0)
+            ApplyCommon(entry, root, s.skillIndex);
+        else
+            ApplyMastery(entry, root, s.skillIndex);
         const auto index = static_cast<std::size_t>(s.companionNo - kFirstCompanion);
-        if (firstVisit && companions && index < companions->value.size()) ApplyCompanion(entry, companions->At(index), s.companionNo);
+        if (firstVisit && companions && index < companions->value.size())
+            ApplyCompanion(entry, companions->At(index), s.companionNo);
         savedata::StoreSequence(save, view);
     }
     return warnings;

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "savedata/SaveFile.h"
+
+#include <nlohmann/json.hpp>
+
 #include <map>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
-
-#include "savedata/SaveFile.h"
 
 namespace savecli {
 
@@ -18,7 +18,8 @@ inline constexpr std::string_view kDocumentFormat = "solmerica-save/1";
 class DocumentError : public std::runtime_error {
 public:
     DocumentError(const std::string& pointer, const std::string& problem)
-        : std::runtime_error((pointer.empty() ? std::string("/") : pointer) + ": " + problem) {}
+        : std::runtime_error((pointer.empty() ? std::string("/") : pointer) + ": " + problem)
+    {}
 };
 
 // Where each value of a document comes in the walks, by its JSON pointer: a lower number is shown

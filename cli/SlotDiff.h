@@ -1,10 +1,10 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include <map>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace savecli {
 
@@ -18,17 +18,17 @@ std::vector<std::string> Differences(const nlohmann::ordered_json& before, const
 
 }  // namespace savecli
 
+#include "savedata/FileServices.h"
+
 #include <filesystem>
 #include <optional>
 #include <ostream>
-
-#include "savedata/FileServices.h"
 
 namespace savecli {
 
 // `diff`: the differences between slot `slot` of file A and the same slot of file B, or slot
 // `otherSlot` of A; without a slot, every slot that holds a save in either file. True when any differ.
-bool Diff(const std::filesystem::path& a, const std::filesystem::path& b, std::optional<int> slot, std::optional<int> otherSlot,
-          savedata::FileServices& files, std::ostream& out);
+bool Diff(const std::filesystem::path& a, const std::filesystem::path& b, std::optional<int> slot,
+          std::optional<int> otherSlot, savedata::FileServices& files, std::ostream& out);
 
 }  // namespace savecli

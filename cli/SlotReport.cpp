@@ -1,10 +1,10 @@
 #include "cli/SlotReport.h"
 
-#include <cstdio>
-
 #include "cli/SaveAccess.h"
 #include "cli/SlotView.h"
 #include "savedata/FieldView.h"
+
+#include <cstdio>
 
 namespace savecli {
 
@@ -13,24 +13,29 @@ namespace {
 using savedata::kSlotCount;
 using savedata::kSlotSize;
 
-std::span<const std::uint8_t, kSlotSize> SlotBytes(const savedata::SaveFile& save, int slot) {
-    return std::span<const std::uint8_t, kSlotSize>(save.SaveImage.data() + static_cast<std::size_t>(slot - 1) * kSlotSize, kSlotSize);
+std::span<const std::uint8_t, kSlotSize> SlotBytes(const savedata::SaveFile& save, int slot)
+{
+    return std::span<const std::uint8_t, kSlotSize>(
+        save.SaveImage.data() + static_cast<std::size_t>(slot - 1) * kSlotSize, kSlotSize);
 }
 
-std::string Hex(std::uint8_t byte) {
+std::string Hex(std::uint8_t byte)
+{
     char text[8];
     std::snprintf(text, sizeof text, "0x%02X", byte);
     return text;
 }
 
 // What a slot's seal is and should be, in one line.
-std::string DescribeSeal(const Seal& seal) {
+std::string DescribeSeal(const Seal& seal)
+{
     std::string text;
     if (seal.index != seal.expectedIndex) {
         text += "index byte " + std::to_string(seal.index) + ", expected " + std::to_string(seal.expectedIndex);
     }
     if (seal.checksum != seal.expectedChecksum) {
-        if (!text.empty()) text += "; ";
+        if (!text.empty())
+            text += "; ";
         text += "checksum byte " + Hex(seal.checksum) + ", expected " + Hex(seal.expectedChecksum);
     }
     return text;
@@ -38,17 +43,19 @@ std::string DescribeSeal(const Seal& seal) {
 
 }  // namespace
 
-Seal SealOf(const savedata::SaveFile& save, int slot) {
+Seal SealOf(const savedata::SaveFile& save, int slot)
+{
     // The checksum that sealing writes is over the slot with its index byte already set.
     std::array<std::uint8_t, kSlotSize> sealed{};
     const auto bytes = SlotBytes(save, slot);
     std::copy(bytes.begin(), bytes.end(), sealed.begin());
     sealed[savedata::kSlotIndexOffset] = static_cast<std::uint8_t>(slot - 1);
-    return Seal{bytes[savedata::kSlotIndexOffset], static_cast<std::uint8_t>(slot - 1), bytes[savedata::kChecksumOffset],
-                savedata::SlotChecksum(sealed)};
+    return Seal{bytes[savedata::kSlotIndexOffset], static_cast<std::uint8_t>(slot - 1),
+                bytes[savedata::kChecksumOffset], savedata::SlotChecksum(sealed)};
 }
 
-nlohmann::ordered_json Info(const savedata::SaveFile& save, std::uint64_t size) {
+nlohmann::ordered_json Info(const savedata::SaveFile& save, std::uint64_t size)
+{
     nlohmann::ordered_json info;
     info["file"] = save.SaveFileName.string();
     info["size"] = size;
@@ -63,7 +70,8 @@ nlohmann::ordered_json Info(const savedata::SaveFile& save, std::uint64_t size) 
             SelectSlot(shown, slot);
             const SlotView view = ShowSlot(shown, 2, 0);
             entry["level"] = view.CellValue(savedata::kLeadGrid, savedata::kValueColumn, savedata::kLevelRow);
-            entry["time"] = {{"hours", view.EditValue(savedata::kHoursBox)}, {"minutes", view.EditValue(savedata::kMinutesBox)}};
+            entry["time"] = {{"hours", view.EditValue(savedata::kHoursBox)},
+                             {"minutes", view.EditValue(savedata::kMinutesBox)}};
             entry["money"] = view.EditValue(savedata::kMoneyBox);
         }
         info["slots"].push_back(entry);
@@ -71,7 +79,8 @@ nlohmann::ordered_json Info(const savedata::SaveFile& save, std::uint64_t size) 
     return info;
 }
 
-void PrintInfo(const nlohmann::ordered_json& info, std::ostream& out) {
+void PrintInfo(const nlohmann::ordered_json& info, std::ostream& out)
+{
     out << info["file"].get<std::string>() << ": " << info["size"].get<std::uint64_t>() << " bytes\n";
     for (const auto& slot : info["slots"]) {
         out << "slot " << slot["slot"].get<int>() << ": ";
@@ -80,38 +89,47 @@ void PrintInfo(const nlohmann::ordered_json& info, std::ostream& out) {
             continue;
         }
         char time[32];
-        std::snprintf(time, sizeof time, "%u:%02u", slot["time"]["hours"].get<unsigned>(), slot["time"]["minutes"].get<unsigned>());
+        std::snprintf(time, sizeof time, "%u:%02u", slot["time"]["hours"].get<unsigned>(),
+                      slot["time"]["minutes"].get<unsigned>());
         out << (slot["sealed"].get<bool>() ? "sealed" : "SEAL WRONG") << ", LV " << slot["level"].get<unsigned>()
             << ", time " << time << ", " << slot["money"].get<unsigned>() << " Gald\n";
     }
 }
 
-bool Check(const savedata::SaveFile& save, std::ostream& out) {
+bool Check(const savedata::SaveFile& save, std::ostream& out)
+{
     bool allRight = true;
     int saves = 0;
     for (int slot = 1; slot <= static_cast<int>(kSlotCount); ++slot) {
-        if (!SlotHoldsSave(save, slot)) continue;
+        if (!SlotHoldsSave(save, slot))
+            continue;
         ++saves;
         const Seal seal = SealOf(save, slot);
-        if (seal.Right()) continue;
+        if (seal.Right())
+            continue;
         allRight = false;
         out << AboutFile(save.SaveFileName, "slot " + std::to_string(slot) + ": " + DescribeSeal(seal)) << '\n';
     }
-    if (saves == 0) throw CommandError(AboutFile(save.SaveFileName, "no slot holds a save"));
-    if (allRight) out << AboutFile(save.SaveFileName, "every save is sealed right") << '\n';
+    if (saves == 0)
+        throw CommandError(AboutFile(save.SaveFileName, "no slot holds a save"));
+    if (allRight)
+        out << AboutFile(save.SaveFileName, "every save is sealed right") << '\n';
     return allRight;
 }
 
-void SealSlots(savedata::SaveFile& save, std::optional<int> slot, std::ostream& out) {
+void SealSlots(savedata::SaveFile& save, std::optional<int> slot, std::ostream& out)
+{
     std::vector<int> slots;
     if (slot) {
         SelectSlot(save, *slot);  // an error for a slot without a save
         slots.push_back(*slot);
     } else {
         for (int n = 1; n <= static_cast<int>(kSlotCount); ++n) {
-            if (SlotHoldsSave(save, n)) slots.push_back(n);
+            if (SlotHoldsSave(save, n))
+                slots.push_back(n);
         }
-        if (slots.empty()) throw CommandError(AboutFile(save.SaveFileName, "no slot holds a save"));
+        if (slots.empty())
+            throw CommandError(AboutFile(save.SaveFileName, "no slot holds a save"));
     }
     for (const int n : slots) {
         const Seal seal = SealOf(save, n);
@@ -124,9 +142,11 @@ void SealSlots(savedata::SaveFile& save, std::optional<int> slot, std::ostream& 
         try {
             save.WriteCurrentSlot();
         } catch (const savedata::FileError& e) {
-            throw CommandError(AboutFile(save.SaveFileName, std::string("slot ") + std::to_string(n) + " not written: " + e.what()));
+            throw CommandError(
+                AboutFile(save.SaveFileName, std::string("slot ") + std::to_string(n) + " not written: " + e.what()));
         }
-        out << AboutFile(save.SaveFileName, "slot " + std::to_string(n) + ": sealed (was " + DescribeSeal(seal) + ")") << '\n';
+        out << AboutFile(save.SaveFileName, "slot " + std::to_string(n) + ": sealed (was " + DescribeSeal(seal) + ")")
+            << '\n';
     }
 }
 

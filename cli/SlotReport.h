@@ -1,11 +1,11 @@
 #pragma once
 
-#include <optional>
-#include <ostream>
+#include "savedata/SaveFile.h"
 
 #include <nlohmann/json.hpp>
 
-#include "savedata/SaveFile.h"
+#include <optional>
+#include <ostream>
 
 namespace savecli {
 

@@ -1,19 +1,20 @@
 #include "cli/SlotView.h"
 
-#include <algorithm>
-#include <stdexcept>
-
 #include "savedata/FieldMap.h"
 #include "savedata/Limits.h"
 #include "savedata/NameTables.h"
 #include "savedata/TextNumber.h"
+
+#include <algorithm>
+#include <stdexcept>
 
 namespace savecli {
 
 using savedata::CheckList;
 using savedata::Combo;
 
-SlotView::SlotView(int companionNo, int skillIndex) : companionNo_(companionNo), skillIndex_(skillIndex) {
+SlotView::SlotView(int companionNo, int skillIndex) : companionNo_(companionNo), skillIndex_(skillIndex)
+{
     lists_[CheckList::clstOugi].assign(savedata::SkillNames.size(), false);
     lists_[CheckList::clstItem].assign(savedata::ValuableNames.size(), false);
     lists_[CheckList::clstEvnt].assign(savedata::EventNames.size(), false);
@@ -21,37 +22,47 @@ SlotView::SlotView(int companionNo, int skillIndex) : companionNo_(companionNo),
     boxes_.fill("0");
 }
 
-std::string SlotView::CellText(int grid, int col, int row) const {
+std::string SlotView::CellText(int grid, int col, int row) const
+{
     const auto it = cells_.find({grid, col, row});
     return it == cells_.end() ? std::string{} : it->second;
 }
 
-void SlotView::SetCellText(int grid, int col, int row, std::string_view text) {
+void SlotView::SetCellText(int grid, int col, int row, std::string_view text)
+{
     cells_[{grid, col, row}] = std::string(text);
     Shown(CellKey(grid, col, row));
 }
 
-std::string SlotView::EditText(int box) const {
-    if (!savedata::EditBoxLimit(box)) throw std::logic_error("the window has no box txtValue" + std::to_string(box));
+std::string SlotView::EditText(int box) const
+{
+    if (!savedata::EditBoxLimit(box))
+        throw std::logic_error("the window has no box txtValue" + std::to_string(box));
     return boxes_[static_cast<std::size_t>(box)];
 }
 
-void SlotView::SetEditText(int box, std::string_view text) {
+void SlotView::SetEditText(int box, std::string_view text)
+{
     const auto limit = savedata::EditBoxLimit(box);
-    if (!limit) throw std::logic_error("the window has no box txtValue" + std::to_string(box));
+    if (!limit)
+        throw std::logic_error("the window has no box txtValue" + std::to_string(box));
     boxes_[static_cast<std::size_t>(box)] = savedata::ValueToText(std::min(savedata::TextToValue(text), *limit));
     Shown(BoxKey(box));
 }
 
-bool SlotView::Checked(CheckList list, int item) const {
+bool SlotView::Checked(CheckList list, int item) const
+{
     const auto& items = Items(list);
-    if (item < 0 || item >= static_cast<int>(items.size())) throw std::logic_error("a list item that does not exist");
+    if (item < 0 || item >= static_cast<int>(items.size()))
+        throw std::logic_error("a list item that does not exist");
     return items[static_cast<std::size_t>(item)];
 }
 
-void SlotView::SetChecked(CheckList list, int item, bool checked) {
+void SlotView::SetChecked(CheckList list, int item, bool checked)
+{
     auto& items = Items(list);
-    if (item < 0 || item >= static_cast<int>(items.size())) throw std::logic_error("a list item that does not exist");
+    if (item < 0 || item >= static_cast<int>(items.size()))
+        throw std::logic_error("a list item that does not exist");
     items[static_cast<std::size_t>(item)] = checked;
     Shown(ListKey(list, item));
 }
@@ -60,40 +71,54 @@ int SlotView::ItemCount(CheckList list) const { return static_cast<int>(Items(li
 
 int SlotView::ItemIndex(Combo combo) const { return combo == Combo::cmbChara ? chara_ : title_; }
 
-void SlotView::SetItemIndex(Combo combo, int index) {
-    const auto count = static_cast<int>(combo == Combo::cmbChara ? savedata::CharacterNames.size() : savedata::TitleNames.size());
+void SlotView::SetItemIndex(Combo combo, int index)
+{
+    const auto count =
+        static_cast<int>(combo == Combo::cmbChara ? savedata::CharacterNames.size() : savedata::TitleNames.size());
     (combo == Combo::cmbChara ? chara_ : title_) = index >= 0 && index < count ? index : -1;
     Shown(ComboKey(combo));
 }
 
-void SlotView::SetNpcChecked(bool checked) {
+void SlotView::SetNpcChecked(bool checked)
+{
     npc_ = checked;
     Shown(kNpcKey);
 }
 
-void SlotView::Shown(std::string control) { walkOrder_.emplace(std::move(control), static_cast<int>(walkOrder_.size())); }
+void SlotView::Shown(std::string control)
+{
+    walkOrder_.emplace(std::move(control), static_cast<int>(walkOrder_.size()));
+}
 
-int SlotView::WalkOrder(const std::string& control) const {
+int SlotView::WalkOrder(const std::string& control) const
+{
     const auto it = walkOrder_.find(control);
     return it == walkOrder_.end() ? -1 : it->second;
 }
 
-std::string SlotView::CellKey(int grid, int col, int row) {
+std::string SlotView::CellKey(int grid, int col, int row)
+{
     return "sGrid" + std::to_string(grid) + " " + std::to_string(col) + "," + std::to_string(row);
 }
 std::string SlotView::BoxKey(int box) { return "txtValue" + std::to_string(box); }
-std::string SlotView::ListKey(CheckList list, int item) { return "list" + std::to_string(static_cast<int>(list)) + " " + std::to_string(item); }
+std::string SlotView::ListKey(CheckList list, int item)
+{
+    return "list" + std::to_string(static_cast<int>(list)) + " " + std::to_string(item);
+}
 std::string SlotView::ComboKey(Combo combo) { return "combo" + std::to_string(static_cast<int>(combo)); }
 
 void SlotView::SetSoubiCaption(int number, std::string_view caption) { soubi_[number] = std::string(caption); }
 
-std::string SlotView::SoubiCaption(int number) const {
+std::string SlotView::SoubiCaption(int number) const
+{
     const auto it = soubi_.find(number);
     return it == soubi_.end() ? std::string{} : it->second;
 }
 
-bool SlotView::FillSpellList(bool rebuild) {
-    if (!rebuild && chara_ == shownCharacter_) return false;
+bool SlotView::FillSpellList(bool rebuild)
+{
+    if (!rebuild && chara_ == shownCharacter_)
+        return false;
     shownCharacter_ = chara_;
     lists_[CheckList::clstJutu].assign(savedata::SpellList(shownCharacter_).size(), false);
     return true;
@@ -102,7 +127,8 @@ bool SlotView::FillSpellList(bool rebuild) {
 std::vector<bool>& SlotView::Items(CheckList list) { return lists_.at(list); }
 const std::vector<bool>& SlotView::Items(CheckList list) const { return lists_.at(list); }
 
-SlotView ShowSlot(savedata::SaveFile& save, int companionNo, int skillIndex) {
+SlotView ShowSlot(savedata::SaveFile& save, int companionNo, int skillIndex)
+{
     SlotView view(companionNo, skillIndex);
     savedata::LoadSequence(save, view);
     return view;

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "savedata/FieldView.h"
+#include "savedata/SaveFile.h"
+
 #include <array>
 #include <map>
 #include <string>
 #include <tuple>
 #include <vector>
-
-#include "savedata/FieldView.h"
-#include "savedata/SaveFile.h"
 
 namespace savecli {
 

@@ -12,8 +12,7 @@ const QString kFontNotRegistered = QStringLiteral("CellParams で指定された
 }  // namespace
 
 TSCGCellFont::TSCGCellFont(TCollection* ACollection)
-    : TCollectionItem(ACollection)
-    , FGrid(TStrColGrid::GridOf(ACollection))
+    : TCollectionItem(ACollection), FGrid(TStrColGrid::GridOf(ACollection))
 {
     if (FGrid)
         FFont.Assign(FGrid->Font());
@@ -46,10 +45,7 @@ QString TSCGCellFont::GetDisplayName() const
     return QStringLiteral("%1( %2, %3 )").arg(FName, FFont.Name(), QString::number(FFont.Size()));
 }
 
-bool TSCGCellFont::GridLoading() const
-{
-    return FGrid && FGrid->ComponentState().contains(csLoading);
-}
+bool TSCGCellFont::GridLoading() const { return FGrid && FGrid->ComponentState().contains(csLoading); }
 
 bool TSCGCellFont::NameUsed(const QString& Value) const
 {
@@ -71,7 +67,7 @@ void TSCGCellFont::Assign(const TCollectionItem& Source)
         TCollectionItem::Assign(Source);
         return;
     }
-    FFont.Assign(src->FFont);   // raises the item's change notification
+    FFont.Assign(src->FFont);  // raises the item's change notification
     FName = src->FName;
 }
 
@@ -96,11 +92,7 @@ void TSCGCellFont::SetName(const QString& Value)
 
 // ----------------------------------------------------------------------------- TSCGCellFonts
 
-TSCGCellFonts::TSCGCellFonts(TStrColGrid* AGrid)
-    : TCollectionOf<TSCGCellFont>(AGrid)
-    , FGrid(AGrid)
-{
-}
+TSCGCellFonts::TSCGCellFonts(TStrColGrid* AGrid) : TCollectionOf<TSCGCellFont>(AGrid), FGrid(AGrid) {}
 
 int TSCGCellFonts::FindFontIndex(const QString& Name) const
 {

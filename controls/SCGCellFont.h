@@ -9,8 +9,7 @@
 
 class TStrColGrid;
 
-class TSCGCellFont : public TCollectionItem
-{
+class TSCGCellFont : public TCollectionItem {
 public:
     explicit TSCGCellFont(TCollection* ACollection);
     // Clears FontName on every parameter that names this font.
@@ -39,8 +38,7 @@ private:
 
 // ------------------------------------------------------------------------------- TSCGCellFonts
 
-class TSCGCellFonts : public TCollectionOf<TSCGCellFont>
-{
+class TSCGCellFonts : public TCollectionOf<TSCGCellFont> {
 public:
     explicit TSCGCellFonts(TStrColGrid* AGrid);
     TStrColGrid* Grid() const { return FGrid; }

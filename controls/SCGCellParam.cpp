@@ -10,36 +10,26 @@ const QString kRowBelowZero = QStringLiteral(".Row の値が 0 を下まわり�
 const QString kFontWidthOutOfRange = QStringLiteral(".FontWidth の値が範囲を超えました");
 const QString kBadRange = QStringLiteral("範囲が不正です");
 
-QString Num3(int n)
-{
-    return QString::number(n).rightJustified(3, QLatin1Char(' '));
-}
+QString Num3(int n) { return QString::number(n).rightJustified(3, QLatin1Char(' ')); }
 
 }  // namespace
 
 TSCGCellParam::TSCGCellParam(TCollection* ACollection)
-    : TCollectionItem(ACollection)
-    , FGrid(TStrColGrid::GridOf(ACollection))
+    : TCollectionItem(ACollection), FGrid(TStrColGrid::GridOf(ACollection))
 {
     FName = kParamNamePrefix + QString::number(ACollection ? ACollection->Count() : 1);
     FOptions = FGrid ? FGrid->Options() : TGridOptions{};
     FBrush.OnChange = [this] { Changed(); };
 }
 
-TSCGCellParam::~TSCGCellParam()
-{
-    FBrush.OnChange = nullptr;
-}
+TSCGCellParam::~TSCGCellParam() { FBrush.OnChange = nullptr; }
 
 QString TSCGCellParam::GetDisplayName() const
 {
     return QStringLiteral("%1 (%2,%3)-(%4,%5)").arg(FName, Num3(FCol), Num3(FRow), Num3(FColMax), Num3(FRowMax));
 }
 
-bool TSCGCellParam::GridLoading() const
-{
-    return FGrid && FGrid->ComponentState().contains(csLoading);
-}
+bool TSCGCellParam::GridLoading() const { return FGrid && FGrid->ComponentState().contains(csLoading); }
 
 void TSCGCellParam::Assign(const TCollectionItem& Source)
 {
@@ -55,7 +45,7 @@ void TSCGCellParam::Assign(const TCollectionItem& Source)
     FCaptionType = src->FCaptionType;
     FCellColor = src->FCellColor;
     FCellColorEnabled = src->FCellColorEnabled;
-    FBrush.Assign(src->FBrush);   // the one change notification of a copy
+    FBrush.Assign(src->FBrush);  // the one change notification of a copy
     FBrushEnabled = src->FBrushEnabled;
     FFontName = src->FFontName;
     FFontColor = src->FFontColor;
@@ -176,7 +166,7 @@ void TSCGCellParam::SetRangeEnabled(bool Value)
 
 void TSCGCellParam::SetBrush(const TBrush& Value)
 {
-    FBrush.Assign(Value);   // notifies through the brush
+    FBrush.Assign(Value);  // notifies through the brush
 }
 
 void TSCGCellParam::SetBrushEnabled(bool Value)
@@ -248,11 +238,7 @@ bool TSCGCellParam::Covers(int ACol, int ARow) const
 
 // ---------------------------------------------------------------------------- TSCGCellParams
 
-TSCGCellParams::TSCGCellParams(TStrColGrid* AGrid)
-    : TCollectionOf<TSCGCellParam>(AGrid)
-    , FGrid(AGrid)
-{
-}
+TSCGCellParams::TSCGCellParams(TStrColGrid* AGrid) : TCollectionOf<TSCGCellParam>(AGrid), FGrid(AGrid) {}
 
 void TSCGCellParams::Update(TCollectionItem*)
 {

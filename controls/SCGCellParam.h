@@ -17,23 +17,20 @@ enum TSCGCellCaptionType { ctCaption, ctCellText, ctHeader, ctFooter, ctTop, ctB
 
 // Events. Sender is the parameter that raises the event, or the grid for the grid's own events;
 // both are QObjects, so one handler type serves both where the grid and its parameters share it.
-using TSCGParamsCellChangedEvent = std::function<void(QObject* Sender, TStrColGrid* AGrid, int AOldCol,
-                                                      int AOldRow, int ANewCol, int ANewRow)>;
+using TSCGParamsCellChangedEvent =
+    std::function<void(QObject* Sender, TStrColGrid* AGrid, int AOldCol, int AOldRow, int ANewCol, int ANewRow)>;
 using TSCGParamsColChangedEvent = std::function<void(QObject* Sender, TStrColGrid* AGrid, int AOldCol, int ANewCol)>;
 using TSCGParamsRowChangedEvent = std::function<void(QObject* Sender, TStrColGrid* AGrid, int AOldRow, int ANewRow)>;
-using TSCGOutCellTextEvent =
-    std::function<void(QObject* Sender, TStrColGrid* AGrid, TRect ARect, int ACol, int ARow,
-                       const QString& ACaption, QString& AValue, bool& ADoCanvasReset)>;
-using TSCGDrawTextOneLineEvent =
-    std::function<void(QObject* Sender, TStrColGrid* AGrid, TRect ARect, int ACol, int ARow, int AIndex,
-                       TGridDrawState AState, QString& AText, TAlignment& AAlignment, TTextLayout& ALayout,
-                       bool& AInnerHorzLine)>;
-using TSCGDrawCellEvent = std::function<void(QObject* Sender, TStrColGrid* AGrid, int Col, int Row, TRect Rect,
-                                             TGridDrawState State)>;
+using TSCGOutCellTextEvent = std::function<void(QObject* Sender, TStrColGrid* AGrid, TRect ARect, int ACol, int ARow,
+                                                const QString& ACaption, QString& AValue, bool& ADoCanvasReset)>;
+using TSCGDrawTextOneLineEvent = std::function<void(
+    QObject* Sender, TStrColGrid* AGrid, TRect ARect, int ACol, int ARow, int AIndex, TGridDrawState AState,
+    QString& AText, TAlignment& AAlignment, TTextLayout& ALayout, bool& AInnerHorzLine)>;
+using TSCGDrawCellEvent =
+    std::function<void(QObject* Sender, TStrColGrid* AGrid, int Col, int Row, TRect Rect, TGridDrawState State)>;
 // One cell, or a rectangle of cells, and how they look and behave. A QObject so that it can be
 // the Sender of the events it raises.
-class TSCGCellParam : public QObject, public TCollectionItem
-{
+class TSCGCellParam : public QObject, public TCollectionItem {
     Q_OBJECT
 
 public:
@@ -139,8 +136,7 @@ private:
 
 // ------------------------------------------------------------------------------ TSCGCellParams
 
-class TSCGCellParams : public TCollectionOf<TSCGCellParam>
-{
+class TSCGCellParams : public TCollectionOf<TSCGCellParam> {
 public:
     explicit TSCGCellParams(TStrColGrid* AGrid);
     TStrColGrid* Grid() const { return FGrid; }

@@ -1,21 +1,18 @@
 #include "controls/StrCGrid.h"
 
+#include "platform/ImeMode.h"
+#include "platform/InplaceEdit.h"
+
+#include <QColor>
+
 #include <cstdlib>
 #include <iterator>
 #include <utility>
 
-#include <QColor>
-
-#include "platform/ImeMode.h"
-#include "platform/InplaceEdit.h"
-
 namespace {
 
 // A component of a colour, 0..255.
-int Channel(TColor c, int shift)
-{
-    return (static_cast<quint32>(c) >> shift) & 0xFF;
-}
+int Channel(TColor c, int shift) { return (static_cast<quint32>(c) >> shift) & 0xFF; }
 
 // Raises one of a parameter's events unless the parameter is gone: any handler that ran before may
 // have deleted it. The handler runs from a copy, so that one deleting its own parameter does not
@@ -31,8 +28,7 @@ void RaiseParamEvent(const QPointer<TSCGCellParam>& AParam, Event TSCGCellParam:
 
 }  // namespace
 
-TStrColGrid::TStrColGrid(QWidget* parent)
-    : TStringGrid(parent)
+TStrColGrid::TStrColGrid(QWidget* parent) : TStringGrid(parent)
 {
     SetDefaultDrawing(false);
     FAlignment = taLeftJustify;
@@ -269,9 +265,9 @@ void TStrColGrid::DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState AStat
                         doCanvasReset);
     }
     if (doCanvasReset)
-        RestoreSnapshot();   // the handler's canvas changes are undone
+        RestoreSnapshot();  // the handler's canvas changes are undone
     else
-        TakeSnapshot();      // the handler's canvas changes hold for the rest of the cell
+        TakeSnapshot();  // the handler's canvas changes hold for the rest of the cell
 
     // 6. The focus highlight over the background.
     if (highlighted)
@@ -298,9 +294,8 @@ void TStrColGrid::DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState AStat
 }
 
 void TStrColGrid::DrawLines(int ACol, int ARow, TRect ARect, TGridDrawState AState,
-                            const QPointer<TSCGCellParam>& AParam,
-                            TGridOptions AOptions, const QString& AText, int AFontWidth, TAlignment AAlignment,
-                            TTextLayout ALayout)
+                            const QPointer<TSCGCellParam>& AParam, TGridOptions AOptions, const QString& AText,
+                            int AFontWidth, TAlignment AAlignment, TTextLayout ALayout)
 {
     TCanvas& canvas = Canvas();
 
@@ -442,8 +437,9 @@ bool TStrColGrid::ApplyFocusColors(TSCGCellParam* AParam, TGridDrawState AState)
 {
     // The options that SelectCell last applied, unless the cell has its own.
     const TGridOptions options = AParam && AParam->OptionsEnabled() ? AParam->Options() : BaseOptions();
-    const bool highlighted = (Focused() || FFocusDraw) && AState.contains(gdSelected)
-        && (options.contains(goDrawFocusSelected) || !AState.contains(gdFocused) || options.contains(goRowSelect));
+    const bool highlighted =
+        (Focused() || FFocusDraw) && AState.contains(gdSelected) &&
+        (options.contains(goDrawFocusSelected) || !AState.contains(gdFocused) || options.contains(goRowSelect));
     if (!highlighted)
         return false;
 
@@ -488,7 +484,7 @@ void TStrColGrid::InvertFocusPixel(int X, int Y)
     TCanvas& canvas = Canvas();
     const TColor c = canvas.Pixel(X, Y);
     if (c < 0)
-        return;   // outside the image
+        return;  // outside the image
     const int r = Channel(c, 0), g = Channel(c, 8), b = Channel(c, 16);
     const int dr = 255 - r, dg = 255 - g, db = 255 - b;
     // The complement of a grey near the middle is hardly different from it; such a dot is white.
@@ -559,7 +555,7 @@ void TStrColGrid::ApplyCellSettings(const TSCGCellParam* AParam)
 void TStrColGrid::CurrentCellClamped()
 {
     if (ComponentState().contains(csLoading) || ComponentState().contains(csDesigning))
-        return;   // Loaded applies the current cell; the designer never does
+        return;  // Loaded applies the current cell; the designer never does
     // The cell the grid is on now is the one the next move leaves, and its options decide the editing
     // right, as if it had been selected; there are no events, since nobody chose it.
     FLastCol = Col();
@@ -567,8 +563,8 @@ void TStrColGrid::CurrentCellClamped()
     ApplyCellSettings(FindCellParam(Col(), Row()));
 }
 
-void TStrColGrid::RunChangeHandlers(const QPointer<TSCGCellParam>& AOld, const QPointer<TSCGCellParam>& ANew,
-                                    int ACol, int ARow)
+void TStrColGrid::RunChangeHandlers(const QPointer<TSCGCellParam>& AOld, const QPointer<TSCGCellParam>& ANew, int ACol,
+                                    int ARow)
 {
     const int oldCol = FLastCol;
     const int oldRow = FLastRow;

@@ -3,27 +3,26 @@
 // editing right and input mode from the cell parameters (TSCGCellParam) that cover them, with
 // named fonts (TSCGCellFont) that the parameters refer to by name.
 
-#include <functional>
-#include <memory>
-
-#include <QObject>
-#include <QPointer>
-#include <QString>
-#include <QStringList>
-
 #include "controls/SCGCellFont.h"
 #include "controls/SCGCellParam.h"
 #include "platform/Graphics.h"
 #include "platform/StringGrid.h"
 #include "platform/Types.h"
 
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
 // The grid's own events; Sender is the grid.
 using TSCGCellChangedEvent = std::function<void(QObject* Sender, int AOldCol, int AOldRow, int ANewCol, int ANewRow)>;
 using TSCGColChangedEvent = std::function<void(QObject* Sender, int AOldCol, int ANewCol)>;
 using TSCGRowChangedEvent = std::function<void(QObject* Sender, int AOldRow, int ANewRow)>;
 
-class TStrColGrid : public TStringGrid
-{
+class TStrColGrid : public TStringGrid {
     Q_OBJECT
 
 public:

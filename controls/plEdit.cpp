@@ -1,29 +1,24 @@
 #include "controls/plEdit.h"
 
-#include <array>
-
-
 #include "platform/ImeMode.h"
+
+#include <array>
 
 namespace {
 
 // One row per TAlignment, in the enum's order: the window style and the Qt placement it stands for.
-struct AlignmentRow
-{
+struct AlignmentRow {
     quint32 Style;
     Qt::Alignment Placement;
 };
 constexpr std::array<AlignmentRow, 3> kAlignments{{
-    {TplEdit::ES_LEFT, Qt::AlignLeft | Qt::AlignVCenter},     // taLeftJustify
-    {TplEdit::ES_RIGHT, Qt::AlignRight | Qt::AlignVCenter},   // taRightJustify
-    {TplEdit::ES_CENTER, Qt::AlignHCenter | Qt::AlignVCenter} // taCenter
+    {TplEdit::ES_LEFT, Qt::AlignLeft | Qt::AlignVCenter},      // taLeftJustify
+    {TplEdit::ES_RIGHT, Qt::AlignRight | Qt::AlignVCenter},    // taRightJustify
+    {TplEdit::ES_CENTER, Qt::AlignHCenter | Qt::AlignVCenter}  // taCenter
 }};
 static_assert(taLeftJustify == 0 && taRightJustify == 1 && taCenter == 2);
 
-bool IsDigit(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
+bool IsDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
 QString DigitsOf(const QString& s)
 {
@@ -34,13 +29,9 @@ QString DigitsOf(const QString& s)
     return out;
 }
 
-} // namespace
+}  // namespace
 
-TplEdit::TplEdit(QWidget* parent)
-    : TCustomEdit(parent)
-{
-    CreateWnd();
-}
+TplEdit::TplEdit(QWidget* parent) : TCustomEdit(parent) { CreateWnd(); }
 
 quint32 TplEdit::CreateParams(quint32 Style) const
 {
@@ -90,15 +81,9 @@ void TplEdit::SetImeMode(TImeMode Value)
     ApplyImeMode(this, FImeMode);
 }
 
-QString TplEdit::FilterTyped(const QString& Text) const
-{
-    return (FWindowStyle & ES_NUMBER) ? DigitsOf(Text) : Text;
-}
+QString TplEdit::FilterTyped(const QString& Text) const { return (FWindowStyle & ES_NUMBER) ? DigitsOf(Text) : Text; }
 
-QString TplEdit::FilterPasted(const QString& Text) const
-{
-    return FilterTyped(Text);
-}
+QString TplEdit::FilterPasted(const QString& Text) const { return FilterTyped(Text); }
 
 void TplEdit::focusInEvent(QFocusEvent* event)
 {

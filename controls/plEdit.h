@@ -1,16 +1,15 @@
 #pragma once
 // TplEdit: the single-line edit box of every number box, with a text alignment and a digits-only mode.
 
-#include <QtGlobal>
-
 #include "platform/Component.h"
 #include "platform/CustomEdit.h"
 #include "platform/Types.h"
 
+#include <QtGlobal>
+
 // The limit (MaxLength, refusing growth without cutting) and the routes by which the user's text
 // comes in are the platform edit box's; this adds the alignment and the digits-only rule.
-class TplEdit : public TCustomEdit, public TComponent
-{
+class TplEdit : public TCustomEdit, public TComponent {
     Q_OBJECT
 
 public:

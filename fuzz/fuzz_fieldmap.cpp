@@ -5,15 +5,15 @@
 // - through a window that answers every question with arbitrary values, the store still writes
 //   nothing outside the current slot;
 // and the sealing always leaves a slot whose bytes sum to a multiple of 256.
-#include <algorithm>
-#include <array>
-#include <cstdlib>
-
 #include "FuzzInput.h"
 #include "savedata/FieldMap.h"
 #include "savedata/SaveFile.h"
 #include "tests/savedata/RoundTripOracle.h"
 #include "tests/savedata/WindowLikeView.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
 
 namespace {
 
@@ -47,15 +47,18 @@ private:
 };
 
 // Every byte outside the current slot must be as it was.
-void CheckOtherSlots(const SaveFile& save, const std::array<std::uint8_t, kImageSize>& before) {
+void CheckOtherSlots(const SaveFile& save, const std::array<std::uint8_t, kImageSize>& before)
+{
     const auto base = static_cast<std::size_t>(save.SlotBase);
     for (std::size_t i = 0; i < kImageSize; ++i) {
-        if ((i < base || i >= base + kSlotSize) && save.SaveImage[i] != before[i]) std::abort();
+        if ((i < base || i >= base + kSlotSize) && save.SaveImage[i] != before[i])
+            std::abort();
     }
 }
 
 // Edits as the user makes them: cells of the three grids, boxes, check marks, the two combo boxes.
-void RandomEdits(SaveFile& save, WindowLikeView& view, FuzzInput& in) {
+void RandomEdits(SaveFile& save, WindowLikeView& view, FuzzInput& in)
+{
     for (int n = in.Int(0, 12); n > 0; --n) {
         switch (in.Byte() % 5) {
         case 0: view.SetCellText(in.Int(1, 3), in.Int(1, 2), in.Int(1, 320), in.Text()); break;
@@ -78,7 +81,8 @@ void RandomEdits(SaveFile& save, WindowLikeView& view, FuzzInput& in) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
     FuzzInput in(data, size);
     const int mode = in.Byte() % 3;
     const int slot = in.Int(0, 2);
@@ -99,7 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         LoadSequence(save, view);
         StoreSequence(save, view);
         const SlotBytes expected = ExpectedAfterRoundTrip(slotBefore, companion);
-        if (!std::equal(expected.begin(), expected.end(), save.CurrentSlot().begin())) std::abort();
+        if (!std::equal(expected.begin(), expected.end(), save.CurrentSlot().begin()))
+            std::abort();
     } else if (mode == 1) {
         WindowLikeView view(companion, skill);
         LoadSequence(save, view);
@@ -110,7 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         WindowLikeView again(companion, skill);
         LoadSequence(save, again);
         StoreSequence(save, again);
-        if (save.SaveImage != once) std::abort();
+        if (save.SaveImage != once)
+            std::abort();
     } else {
         ArbitraryView view(answers);
         StoreSequence(save, view);
@@ -120,8 +126,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     save.SealSlot();
     const auto sealed = save.CurrentSlot();
     unsigned sum = 0;
-    for (std::size_t k = 0; k <= kChecksumOffset; ++k) sum += sealed[k];
-    if (sum % 256 != 0 || sealed[kSlotIndexOffset] != slot) std::abort();
+    for (std::size_t k = 0; k <= kChecksumOffset; ++k)
+        sum += sealed[k];
+    if (sum % 256 != 0 || sealed[kSlotIndexOffset] != slot)
+        std::abort();
     CheckOtherSlots(save, before);
     return 0;
 }

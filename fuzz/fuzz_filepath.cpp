@@ -3,7 +3,11 @@
 // injected at a random step. Whatever happens: the file keeps its length and every byte outside the
 // slot written; a slot that reaches the file is sealed; a save that fails leaves the slot as it was or
 // whole; every fault met is reported, and none ends in a success.
-#include <unistd.h>
+#include "FuzzInput.h"
+#include "savedata/FaultInjectingFileServices.h"
+#include "savedata/FieldMap.h"
+#include "savedata/SaveFile.h"
+#include "tests/savedata/WindowLikeView.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,13 +16,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 #include <vector>
-
-#include "FuzzInput.h"
-#include "savedata/FaultInjectingFileServices.h"
-#include "savedata/FieldMap.h"
-#include "savedata/SaveFile.h"
-#include "tests/savedata/WindowLikeView.h"
 
 namespace {
 
@@ -27,7 +26,8 @@ using testing_support::WindowLikeView;
 using Bytes = std::vector<std::uint8_t>;
 
 // One file for the whole run, in memory where the system offers it, so that fsync costs nothing.
-const std::filesystem::path& FilePath() {
+const std::filesystem::path& FilePath()
+{
     static const std::filesystem::path path = [] {
         const std::filesystem::path shm("/dev/shm");
         const auto folder = std::filesystem::is_directory(shm) ? shm : std::filesystem::temp_directory_path();
@@ -38,34 +38,41 @@ const std::filesystem::path& FilePath() {
 
 // Removes the file after each input: libFuzzer ends its runs without running static destructors.
 struct RemoveAfterInput {
-    ~RemoveAfterInput() {
+    ~RemoveAfterInput()
+    {
         std::error_code ignored;
         std::filesystem::remove(FilePath(), ignored);
     }
 };
 
-void WriteFile(const Bytes& bytes) {
+void WriteFile(const Bytes& bytes)
+{
     std::ofstream out(FilePath(), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-Bytes ReadFile() {
+Bytes ReadFile()
+{
     std::ifstream in(FilePath(), std::ios::binary);
     return Bytes{std::istreambuf_iterator<char>(in), {}};
 }
 
-bool Sealed(const Bytes& file, std::size_t at) {
+bool Sealed(const Bytes& file, std::size_t at)
+{
     unsigned sum = 0;
-    for (std::size_t k = 0; k <= kChecksumOffset; ++k) sum += file[at + k];
+    for (std::size_t k = 0; k <= kChecksumOffset; ++k)
+        sum += file[at + k];
     return sum % 256 == 0;
 }
 
-constexpr FileStep kSteps[] = {FileStep::Size, FileStep::Open, FileStep::Read, FileStep::Write, FileStep::Flush, FileStep::Close};
+constexpr FileStep kSteps[] = {FileStep::Size,  FileStep::Open,  FileStep::Read,
+                               FileStep::Write, FileStep::Flush, FileStep::Close};
 constexpr int kErrors[] = {EIO, ENOSPC, EACCES, EINTR, EROFS};
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
     FuzzInput in(data, size);
     const std::size_t fileSize = static_cast<std::size_t>(in.Int(0, 16384));
     const bool faulty = in.Byte() % 4 != 0;
@@ -81,7 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The contents: the input's remaining bytes over and over, with the slots' signatures where the
     // input says so, since random bytes almost never spell one.
     Bytes file(fileSize);
-    for (std::size_t i = 0; i < fileSize; ++i) file[i] = in.Remaining() == 0 ? 0 : in.Rest()[i % in.Remaining()];
+    for (std::size_t i = 0; i < fileSize; ++i)
+        file[i] = in.Remaining() == 0 ? 0 : in.Rest()[i % in.Remaining()];
     for (std::size_t n = 0; n < kSlotCount; ++n) {
         const std::size_t at = kImageOffset + n * kSlotSize;
         if ((signatures >> n & 1) != 0 && at + kSlotSignature.size() <= fileSize)
@@ -91,7 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WriteFile(file);
 
     FaultInjectingFileServices files;
-    if (faulty) files.FailAt(step, error, skip, times);
+    if (faulty)
+        files.FailAt(step, error, skip, times);
     // A fault is met when a call of its step is made after the skipped ones; an interrupted read or
     // write is repeated, so it is no failure of the transfer.
     const auto met = [&] { return faulty && times != 0 && files.Calls(step) > skip; };
@@ -100,27 +109,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SaveFile save(files);
     save.SaveFileName = FilePath();
     const std::uint32_t measured = save.GetSaveFileSize();
-    if (!met() && measured != fileSize) std::abort();
+    if (!met() && measured != fileSize)
+        std::abort();
     if (measured < kMinFileSize) {  // refused as not supported: a report of its own
-        if (ReadFile() != file) std::abort();
+        if (ReadFile() != file)
+            std::abort();
         return 0;
     }
     try {
         save.ReadSaveImage();
     } catch (const FileError&) {
-        if (!met() || ReadFile() != file) std::abort();
+        if (!met() || ReadFile() != file)
+            std::abort();
         return 0;
     }
-    if (met() && !repeated()) std::abort();  // a fault met while reading, and yet a success
-    if (!std::equal(save.SaveImage.begin(), save.SaveImage.end(), file.begin() + kImageOffset)) std::abort();
+    if (met() && !repeated())
+        std::abort();  // a fault met while reading, and yet a success
+    if (!std::equal(save.SaveImage.begin(), save.SaveImage.end(), file.begin() + kImageOffset))
+        std::abort();
     if (save.ScanSaveSlots() == 0) {
-        if (ReadFile() != file) std::abort();
+        if (ReadFile() != file)
+            std::abort();
         return 0;
     }
     // Any slot that holds a save, as a slot switch makes it current.
     for (int n = 0; n < 3; ++n) {
         const int candidate = (slotPick + n) % 3;
-        if (HasSlotSignature(std::span<const std::uint8_t, kSlotSize>(save.SaveImage.data() + candidate * kSlotSize, kSlotSize))) {
+        if (HasSlotSignature(
+                std::span<const std::uint8_t, kSlotSize>(save.SaveImage.data() + candidate * kSlotSize, kSlotSize))) {
             save.SlotBase = candidate * static_cast<std::int32_t>(kSlotSize);
             break;
         }
@@ -144,21 +160,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         saved = false;
     }
     const Bytes after = ReadFile();
-    if (after.size() != file.size()) std::abort();
+    if (after.size() != file.size())
+        std::abort();
     for (std::size_t i = 0; i < file.size(); ++i) {
-        if ((i < at || i >= at + kSlotSize) && after[i] != file[i]) std::abort();
+        if ((i < at || i >= at + kSlotSize) && after[i] != file[i])
+            std::abort();
     }
-    const bool old = std::equal(file.begin() + static_cast<std::ptrdiff_t>(at), file.begin() + static_cast<std::ptrdiff_t>(at + kSlotSize),
+    const bool old = std::equal(file.begin() + static_cast<std::ptrdiff_t>(at),
+                                file.begin() + static_cast<std::ptrdiff_t>(at + kSlotSize),
                                 after.begin() + static_cast<std::ptrdiff_t>(at));
     const bool whole = std::equal(wanted.begin(), wanted.end(), after.begin() + static_cast<std::ptrdiff_t>(at));
     if (saved) {
-        if (!whole || !Sealed(after, at)) std::abort();
-        if (met() && !readFaultMet && !repeated()) std::abort();  // a fault met while saving, and yet a success
+        if (!whole || !Sealed(after, at))
+            std::abort();
+        if (met() && !readFaultMet && !repeated())
+            std::abort();  // a fault met while saving, and yet a success
     } else {
-        if (!met() && !readFaultMet) std::abort();  // a failure no fault explains
+        if (!met() && !readFaultMet)
+            std::abort();  // a failure no fault explains
         // Left as it was, or whole when only the flush or close failed; never half old, half new. A
         // fault that keeps failing can also defeat the putting back, so only a single fault is judged.
-        if (times == 1 && !old && !whole) std::abort();
+        if (times == 1 && !old && !whole)
+            std::abort();
     }
     return 0;
 }

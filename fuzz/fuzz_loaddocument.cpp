@@ -2,42 +2,47 @@
 // either applies it or stops with a DocumentError; it never reaches outside the current slot; and
 // what it applied is a document's fixed point: a dump of the slot loaded again changes nothing and
 // warns of nothing.
+#include "FuzzInput.h"
+#include "cli/SaveDocument.h"
+#include "savedata/SaveFile.h"
+
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
-#include "FuzzInput.h"
-#include "cli/SaveDocument.h"
-#include "savedata/SaveFile.h"
-
 namespace {
 
 using namespace savedata;
 
-void CheckOtherSlots(const SaveFile& save, const std::array<std::uint8_t, kImageSize>& before) {
+void CheckOtherSlots(const SaveFile& save, const std::array<std::uint8_t, kImageSize>& before)
+{
     const auto base = static_cast<std::size_t>(save.SlotBase);
     for (std::size_t i = 0; i < kImageSize; ++i) {
-        if ((i < base || i >= base + kSlotSize) && save.SaveImage[i] != before[i]) std::abort();
+        if ((i < base || i >= base + kSlotSize) && save.SaveImage[i] != before[i])
+            std::abort();
     }
 }
 
 }  // namespace
 
 // Input: the slot (2 bytes), a seed for the slot's bytes (2 bytes), then the document's text.
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
     FuzzInput in(data, size);
     const int slot = in.Int(0, 2);
     std::mt19937 random(static_cast<unsigned>(in.Int(0, 65535)));
     SaveFile save;
-    for (auto& b : save.SaveImage) b = static_cast<std::uint8_t>(random());
+    for (auto& b : save.SaveImage)
+        b = static_cast<std::uint8_t>(random());
     save.SlotBase = slot * static_cast<std::int32_t>(kSlotSize);
     const std::string text(reinterpret_cast<const char*>(in.Rest()), in.Remaining());
 
     const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
-    if (document.is_discarded()) return 0;  // the command stops at the parse, before the slot
+    if (document.is_discarded())
+        return 0;  // the command stops at the parse, before the slot
     const auto before = save.SaveImage;
     try {
         savecli::ApplyDocument(save, document);
@@ -49,6 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const auto applied = save.SaveImage;
     const auto warnings = savecli::ApplyDocument(save, savecli::DumpSlot(save));
-    if (!warnings.empty() || save.SaveImage != applied) std::abort();
+    if (!warnings.empty() || save.SaveImage != applied)
+        std::abort();
     return 0;
 }

@@ -12,10 +12,7 @@ std::function<void(const std::exception&)>& Handler()
     return handler;
 }
 
-void WriteToStderr(const std::exception& error) noexcept
-{
-    qWarning("%s", error.what());
-}
+void WriteToStderr(const std::exception& error) noexcept { qWarning("%s", error.what()); }
 
 }  // namespace
 

@@ -18,8 +18,7 @@ std::size_t InsideIndex(int col, int row, int cols)
 
 CellTexts::CellTexts(int cols, int rows)
     : cols_(cols), rows_(rows), inside_(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows))
-{
-}
+{}
 
 const QString* CellTexts::TextOf(int col, int row) const
 {

@@ -53,7 +53,8 @@ void TCustomEdit::SetMaxLength(int value) { maxLength_ = std::max(0, value); }
 void TCustomEdit::PostMaxLength(int value)
 {
     posted_ = value;
-    QMetaObject::invokeMethod(this, [this] { ApplyPostedLimit(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { ApplyPostedLimit(); }, Qt::QueuedConnection);
 }
 
 void TCustomEdit::ApplyPostedLimit()
@@ -118,8 +119,7 @@ void TCustomEdit::inputMethodEvent(QInputMethodEvent* event)
             return;
         }
         QInputMethodEvent limited(event->preeditString(), event->attributes());
-        limited.setCommitString(CutToRoom(FilterTyped(commit)), event->replacementStart(),
-                                event->replacementLength());
+        limited.setCommitString(CutToRoom(FilterTyped(commit)), event->replacementStart(), event->replacementLength());
         QLineEdit::inputMethodEvent(&limited);
     });
 }

@@ -2,8 +2,8 @@
 
 #include <QGuiApplication>
 #include <QImage>
-#include <QtMath>
 #include <QPainter>
+#include <QtMath>
 
 #include <algorithm>
 #include <array>
@@ -427,10 +427,7 @@ void TCanvas::PenLine(int x0, int y0, int x1, int y1)
 // On a high-density screen the target holds devicePixelRatio device pixels per canvas pixel in each
 // direction: the painter scales shapes and text by itself, so text stays sharp, while the pixel
 // operations below act on the whole block of a canvas pixel.
-QSize TCanvas::Size() const
-{
-    return target_ ? target_->deviceIndependentSize().toSize() : QSize();
-}
+QSize TCanvas::Size() const { return target_ ? target_->deviceIndependentSize().toSize() : QSize(); }
 
 QRect TCanvas::DeviceBlock(int x, int y) const
 {

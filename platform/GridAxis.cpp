@@ -13,8 +13,7 @@ GridAxis::GridAxis(int count, int fixed, int first, std::span<const int> sizes, 
                    int extent)
     : count_(count), fixed_(fixed), first_(first), sizes_(sizes), defaultSize_(defaultSize), lineWidth_(lineWidth),
       extent_(extent)
-{
-}
+{}
 
 int GridAxis::SizeOf(int index) const
 {
@@ -85,7 +84,4 @@ int GridAxis::FirstShowingLast(int index) const
     return first;
 }
 
-int GridAxis::MaxFirst() const
-{
-    return std::max(fixed_, FirstShowingLast(count_ - 1));
-}
+int GridAxis::MaxFirst() const { return std::max(fixed_, FirstShowingLast(count_ - 1)); }

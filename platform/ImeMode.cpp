@@ -11,18 +11,18 @@ namespace {
 // There are no kana or hangul hints in Qt; those modes simply turn the input method on and
 // leave the conversion mode to the input method itself.
 constexpr std::array<Qt::InputMethodHint, 12> kHints{
-    Qt::ImhNone,          // imDisable (not used: turns the input method off)
-    Qt::ImhNone,          // imClose
-    Qt::ImhNone,          // imOpen
-    Qt::ImhNone,          // imDontCare (not used: leaves the widget alone)
-    Qt::ImhPreferLatin,   // imSAlpha
-    Qt::ImhPreferLatin,   // imAlpha
-    Qt::ImhNone,          // imHira
-    Qt::ImhNone,          // imSKata
-    Qt::ImhNone,          // imKata
-    Qt::ImhNone,          // imChinese
-    Qt::ImhNone,          // imSHanguel
-    Qt::ImhNone,          // imHanguel
+    Qt::ImhNone,         // imDisable (not used: turns the input method off)
+    Qt::ImhNone,         // imClose
+    Qt::ImhNone,         // imOpen
+    Qt::ImhNone,         // imDontCare (not used: leaves the widget alone)
+    Qt::ImhPreferLatin,  // imSAlpha
+    Qt::ImhPreferLatin,  // imAlpha
+    Qt::ImhNone,         // imHira
+    Qt::ImhNone,         // imSKata
+    Qt::ImhNone,         // imKata
+    Qt::ImhNone,         // imChinese
+    Qt::ImhNone,         // imSHanguel
+    Qt::ImhNone,         // imHanguel
 };
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "platform/StringGrid.h"
 
-#include <utility>
-
 #include "platform/EntryGuard.h"
 
 #include <QApplication>
@@ -12,6 +10,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -367,10 +366,7 @@ TGridCoord TStringGrid::MouseCoord(int X, int Y) const
 
 bool TStringGrid::Focused() const { return hasFocus(); }
 
-bool TStringGrid::Contains(const QWidget* widget) const
-{
-    return widget && (widget == this || isAncestorOf(widget));
-}
+bool TStringGrid::Contains(const QWidget* widget) const { return widget && (widget == this || isAncestorOf(widget)); }
 
 bool TStringGrid::IsActiveControl() const
 {
@@ -410,7 +406,8 @@ void TStringGrid::SetSelection(const TGridRect& rect)
     if (!MoveCurrent(rect.Left, rect.Top, true))
         return;
     if (options_.contains(goRangeSelect))
-        anchor_ = {std::clamp(rect.Right, fixedCols_, colCount_ - 1), std::clamp(rect.Bottom, fixedRows_, rowCount_ - 1)};
+        anchor_ = {std::clamp(rect.Right, fixedCols_, colCount_ - 1),
+                   std::clamp(rect.Bottom, fixedRows_, rowCount_ - 1)};
     Invalidate();
 }
 
@@ -493,10 +490,7 @@ void TStringGrid::SetBaseOptions(TGridOptions value)
 
 // ----------------------------------------------------------------------------------- editor
 
-bool TStringGrid::CanEditModify() const
-{
-    return options_.contains(goEditing) && !options_.contains(goRowSelect);
-}
+bool TStringGrid::CanEditModify() const { return options_.contains(goEditing) && !options_.contains(goRowSelect); }
 
 void TStringGrid::SetEditorMode(bool value)
 {
@@ -684,7 +678,8 @@ void TStringGrid::FocusChanged(QWidget* now)
     entered_ = true;
     // A click that brings the focus in only selects; the flag lasts until that click is handled.
     enteredByThisEvent_ = true;
-    QMetaObject::invokeMethod(this, [this] { enteredByThisEvent_ = false; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { enteredByThisEvent_ = false; }, Qt::QueuedConnection);
     Invalidate();
     GuardEntry([this] { DoEnter(); });
 }
@@ -770,11 +765,8 @@ bool TStringGrid::Navigate(quint16 key, TShiftState shift)
         }
         shift -= ssShift;
         break;
-    case VK_F2:
-        SetEditorMode(!editorMode_);
-        return true;
-    default:
-        return false;
+    case VK_F2: SetEditorMode(!editorMode_); return true;
+    default: return false;
     }
     c = std::clamp(c, fixedCols_, colCount_ - 1);
     r = std::clamp(r, fixedRows_, rowCount_ - 1);
@@ -835,8 +827,8 @@ void TStringGrid::EditorKey(QKeyEvent* event)
         // move the cursor inside the text otherwise.
         const int len = static_cast<int>(editor_->text().size());
         const int selStart = editor_->hasSelectedText() ? editor_->selectionStart() : editor_->cursorPosition();
-        const int selEnd = editor_->hasSelectedText() ? selStart + static_cast<int>(editor_->selectedText().size())
-                                                      : selStart;
+        const int selEnd =
+            editor_->hasSelectedText() ? selStart + static_cast<int>(editor_->selectedText().size()) : selStart;
         const bool leftSide = selStart == 0 && (selEnd == 0 || selEnd == len);
         const bool rightSide = selEnd == len && (selStart == 0 || selStart == selEnd);
         bool toGrid = false;
@@ -845,9 +837,7 @@ void TStringGrid::EditorKey(QKeyEvent* event)
         case VK_DOWN:
         case VK_PRIOR:
         case VK_NEXT:
-        case VK_F2:
-            toGrid = true;
-            break;
+        case VK_F2: toGrid = true; break;
         case VK_TAB: toGrid = options_.contains(goTabs); break;
         case VK_LEFT: toGrid = leftSide && !shift.contains(ssShift); break;
         case VK_RIGHT: toGrid = rightSide && !shift.contains(ssShift); break;

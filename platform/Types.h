@@ -34,11 +34,31 @@ public:
         return s;
     }
 
-    constexpr TSet& operator+=(E e) { bits_ |= bit(e); return *this; }
-    constexpr TSet& operator-=(E e) { bits_ &= ~bit(e); return *this; }
-    constexpr TSet& operator+=(TSet o) { bits_ |= o.bits_; return *this; }
-    constexpr TSet& operator-=(TSet o) { bits_ &= ~o.bits_; return *this; }
-    constexpr TSet& operator*=(TSet o) { bits_ &= o.bits_; return *this; }
+    constexpr TSet& operator+=(E e)
+    {
+        bits_ |= bit(e);
+        return *this;
+    }
+    constexpr TSet& operator-=(E e)
+    {
+        bits_ &= ~bit(e);
+        return *this;
+    }
+    constexpr TSet& operator+=(TSet o)
+    {
+        bits_ |= o.bits_;
+        return *this;
+    }
+    constexpr TSet& operator-=(TSet o)
+    {
+        bits_ &= ~o.bits_;
+        return *this;
+    }
+    constexpr TSet& operator*=(TSet o)
+    {
+        bits_ &= o.bits_;
+        return *this;
+    }
 
     friend constexpr TSet operator+(TSet a, TSet b) { return a += b; }
     friend constexpr TSet operator-(TSet a, TSet b) { return a -= b; }
@@ -55,14 +75,36 @@ private:
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum TTextLayout { tlTop, tlCenter, tlBottom };
 enum TImeMode {
-    imDisable, imClose, imOpen, imDontCare, imSAlpha, imAlpha, imHira, imSKata, imKata,
-    imChinese, imSHanguel, imHanguel
+    imDisable,
+    imClose,
+    imOpen,
+    imDontCare,
+    imSAlpha,
+    imAlpha,
+    imHira,
+    imSKata,
+    imKata,
+    imChinese,
+    imSHanguel,
+    imHanguel
 };
 
 enum TGridOption {
-    goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goDrawFocusSelected,
-    goRowSizing, goColSizing, goRowMoving, goColMoving, goEditing, goTabs, goRowSelect,
-    goAlwaysShowEditor, goThumbTracking
+    goFixedVertLine,
+    goFixedHorzLine,
+    goVertLine,
+    goHorzLine,
+    goRangeSelect,
+    goDrawFocusSelected,
+    goRowSizing,
+    goColSizing,
+    goRowMoving,
+    goColMoving,
+    goEditing,
+    goTabs,
+    goRowSelect,
+    goAlwaysShowEditor,
+    goThumbTracking
 };
 using TGridOptions = TSet<TGridOption>;
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "savedata/FileServices.h"
+
 #include <array>
 #include <cstddef>
-
-#include "savedata/FileServices.h"
 
 namespace savedata {
 

@@ -1,13 +1,13 @@
 #include "savedata/FieldMap.h"
 
+#include "savedata/Limits.h"
+#include "savedata/LittleEndian.h"
+#include "savedata/NameTables.h"
+
 #include <algorithm>
 #include <bit>
 #include <span>
 #include <string_view>
-
-#include "savedata/Limits.h"
-#include "savedata/LittleEndian.h"
-#include "savedata/NameTables.h"
 
 namespace savedata {
 
@@ -35,12 +35,14 @@ struct Control {
 };
 
 constexpr Control NoControl() { return {}; }
-constexpr Control Cell(int grid, int row, int label = 0) {
+constexpr Control Cell(int grid, int row, int label = 0)
+{
     return {.kind = Control::Kind::Cell, .number = grid, .index = row, .label = label};
 }
 constexpr Control Box(int box) { return {.kind = Control::Kind::Box, .number = box}; }
 constexpr Control Item(CheckList list, int item) { return {.kind = Control::Kind::Items, .index = item, .list = list}; }
-constexpr Control Events(std::span<const ItemBit> bits) {
+constexpr Control Events(std::span<const ItemBit> bits)
+{
     return {.kind = Control::Kind::Items, .list = CheckList::clstEvnt, .bits = bits};
 }
 constexpr Control ComboBox(Combo combo) { return {.kind = Control::Kind::Combo, .combo = combo}; }
@@ -77,16 +79,21 @@ struct Field {
 };
 
 // The number a cell or a box shows: "not a number" and negatives read as 0.
-std::uint32_t Shown(const Access& a) {
+std::uint32_t Shown(const Access& a)
+{
     const Control& c = a.field.control;
-    if (c.kind == Control::Kind::Box) return a.view.EditValue(c.number);
+    if (c.kind == Control::Kind::Box)
+        return a.view.EditValue(c.number);
     return a.view.CellValue(c.number, kValueColumn, c.index);
 }
 
-void Show(const Access& a, std::uint32_t value) {
+void Show(const Access& a, std::uint32_t value)
+{
     const Control& c = a.field.control;
-    if (c.kind == Control::Kind::Box) a.view.SetEditValue(c.number, value);
-    else a.view.SetCellValue(c.number, kValueColumn, c.index, value);
+    if (c.kind == Control::Kind::Box)
+        a.view.SetEditValue(c.number, value);
+    else
+        a.view.SetCellValue(c.number, kValueColumn, c.index, value);
 }
 
 constexpr Rule kNumber{
@@ -157,9 +164,9 @@ constexpr Rule kSpellKindByte{
     [](const Access& a) {
         // Runs after the CharacterByte step of the same walk, so bit 7 there ends as this table says.
         const int index = a.view.ItemIndex(Combo::cmbChara);
-        const SpellKind kind =
-            index >= 0 && index < static_cast<int>(kSpellKinds.size()) ? kSpellKinds[static_cast<std::size_t>(index)]
-                                                                         : SpellKind{false, false};
+        const SpellKind kind = index >= 0 && index < static_cast<int>(kSpellKinds.size())
+                                   ? kSpellKinds[static_cast<std::size_t>(index)]
+                                   : SpellKind{false, false};
         SetBits(a.Byte(a.offset), kKindSpellKindBit, kind.kindBit);
         SetBits(a.Byte(a.offset - 1), kCharaSpellKindBit, kind.charaBit);
     },
@@ -171,8 +178,10 @@ constexpr Rule kSkillFlag{
     [](const Access& a) { a.view.SetChecked(a.field.control.list, a.field.control.index, a.Stored() != 0); },
     [](const Access& a) {
         // The game keeps more than "learned" in some of these bytes; a checked item keeps them.
-        if (!a.view.Checked(a.field.control.list, a.field.control.index)) a.Write(0);
-        else a.Write(a.Stored() >= 2 ? a.Stored() : 1);
+        if (!a.view.Checked(a.field.control.list, a.field.control.index))
+            a.Write(0);
+        else
+            a.Write(a.Stored() >= 2 ? a.Stored() : 1);
     },
 };
 
@@ -189,8 +198,10 @@ constexpr Rule kSpellFlags{
         const int count = a.view.ItemCount(CheckList::clstJutu);
         for (int i = 0; i < kSpellFlagBytes; ++i) {
             std::uint8_t& byte = a.Byte(a.offset + i);
-            if (i < count && a.view.Checked(CheckList::clstJutu, i)) byte |= 0x01;
-            else byte = 0;
+            if (i < count && a.view.Checked(CheckList::clstJutu, i))
+                byte |= 0x01;
+            else
+                byte = 0;
         }
     },
 };
@@ -198,7 +209,8 @@ constexpr Rule kSpellFlags{
 constexpr std::array<int, 8> kStarBitNumbers{0, 3, 5, 6, 7, 8, 9, 10};
 constexpr std::uint32_t kStarMask = [] {
     std::uint32_t mask = 0;
-    for (const int bit : kStarBitNumbers) mask |= 1u << bit;
+    for (const int bit : kStarBitNumbers)
+        mask |= 1u << bit;
     return mask;
 }();
 
@@ -207,10 +219,12 @@ constexpr Rule kStarBits{
     [](const Access& a) {
         const std::uint32_t wanted = Shown(a);
         const std::uint32_t stored = a.Stored();
-        if (wanted == static_cast<std::uint32_t>(std::popcount(stored & kStarMask))) return a.Write(stored);
+        if (wanted == static_cast<std::uint32_t>(std::popcount(stored & kStarMask)))
+            return a.Write(stored);
         // A changed count rebuilds the field from nothing, lowest star bits first.
         std::uint32_t c = 0;
-        for (std::size_t k = 0; k < kStarBitNumbers.size() && k < wanted; ++k) c |= 1u << kStarBitNumbers[k];
+        for (std::size_t k = 0; k < kStarBitNumbers.size() && k < wanted; ++k)
+            c |= 1u << kStarBitNumbers[k];
         a.Write(c);
     },
 };
@@ -222,7 +236,8 @@ constexpr Rule kTitle{
     [](const Access& a) {
         const int index = a.view.ItemIndex(Combo::cmbTitle);
         // With nothing selected there is no title to write; keeping the byte loses nothing.
-        if (a.Stored() > kLastTitle || index < 0) return a.Write(a.Stored());
+        if (a.Stored() > kLastTitle || index < 0)
+            return a.Write(a.Stored());
         a.Write(static_cast<std::uint32_t>(index));
     },
 };
@@ -270,7 +285,8 @@ constexpr Rule kValuables{
     [](const Access& a) {
         std::uint32_t c = 0;  // bits 21..23 belong to no item and end as 0
         for (std::size_t i = 0; i < ValuableNames.size(); ++i) {
-            if (a.view.Checked(CheckList::clstItem, static_cast<int>(i))) c |= 1u << i;
+            if (a.view.Checked(CheckList::clstItem, static_cast<int>(i)))
+                c |= 1u << i;
         }
         a.Write(c);
     },
@@ -288,8 +304,8 @@ constexpr Rule kPositionZ{
         const std::uint32_t z = a.view.EditValue(kBoxZ);
         const std::uint32_t x = a.view.EditValue(kBoxX);
         const std::uint32_t y = a.view.EditValue(kBoxY);
-        const bool moved = z != ReadLE(a.slot, kPositionZOffset, 2) || x != a.Byte(kPositionXOffset) ||
-                           y != a.Byte(kPositionYOffset);
+        const bool moved =
+            z != ReadLE(a.slot, kPositionZOffset, 2) || x != a.Byte(kPositionXOffset) || y != a.Byte(kPositionYOffset);
         if (moved) {
             a.Byte(kPositionCopyXOffset) = static_cast<std::uint8_t>(x);
             a.Byte(kPositionCopyYOffset) = static_cast<std::uint8_t>(y);
@@ -301,8 +317,7 @@ constexpr Rule kPositionZ{
 };
 
 constexpr Rule kPositionXY{
-    [](const Access& a) { Show(a, a.Stored()); },
-    [](const Access&) {},  // stored by the PositionZ step
+    [](const Access& a) { Show(a, a.Stored()); }, [](const Access&) {},  // stored by the PositionZ step
 };
 
 constexpr std::uint32_t kFoodShownMax = 62000;
@@ -318,15 +333,18 @@ constexpr std::array<FoodSplit, 2> kFoodSplits{{{2200, {200, 2000, 0}}, {22200, 
 constexpr Rule kFood{
     [](const Access& a) {
         std::uint32_t sum = 0;
-        for (int w = 0; w < kFoodWords; ++w) sum += ReadLE(a.slot, static_cast<std::size_t>(a.offset + 2 * w), 2);
+        for (int w = 0; w < kFoodWords; ++w)
+            sum += ReadLE(a.slot, static_cast<std::size_t>(a.offset + 2 * w), 2);
         Show(a, std::min(sum, kFoodShownMax));
     },
     [](const Access& a) {
         const std::uint32_t food = Shown(a);
-        for (int w = 0; w < kFoodWords; ++w) WriteLE(a.slot, static_cast<std::size_t>(a.offset + 2 * w), 2, 0);
-        const auto split = std::find_if(kFoodSplits.begin(), kFoodSplits.end(),
-                                        [food](const FoodSplit& s) { return s.food == food; });
-        if (split == kFoodSplits.end()) return a.Write(food);
+        for (int w = 0; w < kFoodWords; ++w)
+            WriteLE(a.slot, static_cast<std::size_t>(a.offset + 2 * w), 2, 0);
+        const auto split =
+            std::find_if(kFoodSplits.begin(), kFoodSplits.end(), [food](const FoodSplit& s) { return s.food == food; });
+        if (split == kFoodSplits.end())
+            return a.Write(food);
         for (int w = 0; w < kFoodWords; ++w) {
             WriteLE(a.slot, static_cast<std::size_t>(a.offset + 2 * w), 2, split->words[static_cast<std::size_t>(w)]);
         }
@@ -348,17 +366,23 @@ constexpr Rule kWorldState{
     },
     [](const Access& a) {
         const bool past = a.view.Checked(CheckList::clstEvnt, kPastItem);
-        const std::uint32_t world = past ? kPastWorld : a.view.Checked(CheckList::clstEvnt, kFutureItem) ? kFutureWorld : 0;
-        if (past) a.Byte(kPastMarkOffset) |= kPastMarkBit;  // set with the past world, never cleared here
+        const std::uint32_t world = past                                               ? kPastWorld
+                                    : a.view.Checked(CheckList::clstEvnt, kFutureItem) ? kFutureWorld
+                                                                                       : 0;
+        if (past)
+            a.Byte(kPastMarkOffset) |= kPastMarkBit;  // set with the past world, never cleared here
         a.Write((a.Stored() & 0xF0u) + world);
     },
 };
 
 // Event bytes whose items are single bits; every other bit of the byte is kept.
-void LoadEventBits(const Access& a) {
-    for (const ItemBit& b : a.field.control.bits) a.view.SetChecked(CheckList::clstEvnt, b.item, (a.Stored() & b.mask) != 0);
+void LoadEventBits(const Access& a)
+{
+    for (const ItemBit& b : a.field.control.bits)
+        a.view.SetChecked(CheckList::clstEvnt, b.item, (a.Stored() & b.mask) != 0);
 }
-std::uint32_t StoredEventBits(const Access& a, std::uint32_t byte) {
+std::uint32_t StoredEventBits(const Access& a, std::uint32_t byte)
+{
     for (const ItemBit& b : a.field.control.bits) {
         byte = a.view.Checked(CheckList::clstEvnt, b.item) ? (byte | b.mask) : (byte & ~std::uint32_t{b.mask});
     }
@@ -378,7 +402,8 @@ constexpr Rule kDaosEvent{
     LoadEventBits,
     [](const Access& a) {
         a.Write(StoredEventBits(a, a.Stored()));
-        if (!a.view.Checked(CheckList::clstEvnt, kDaosItem)) a.Byte(kDaosSideOffset) &= static_cast<std::uint8_t>(~kDaosSideBit);
+        if (!a.view.Checked(CheckList::clstEvnt, kDaosItem))
+            a.Byte(kDaosSideOffset) &= static_cast<std::uint8_t>(~kDaosSideBit);
     },
 };
 
@@ -395,8 +420,10 @@ constexpr Rule kEveOfBattle{
         std::uint32_t byte = a.Stored();
         const bool seen = (byte & kEveOfBattleBit) != 0;
         const bool checked = a.view.Checked(CheckList::clstEvnt, kEveOfBattleItem);
-        if (checked && !seen) byte |= kEveOfBattleGroup;
-        if (!checked && seen) byte &= ~std::uint32_t{kEveOfBattleGroup};
+        if (checked && !seen)
+            byte |= kEveOfBattleGroup;
+        if (!checked && seen)
+            byte &= ~std::uint32_t{kEveOfBattleGroup};
         a.Write(StoredEventBits(a, byte));
     },
 };
@@ -413,9 +440,12 @@ constexpr Rule kMidgardEvent{
     [](const Access& a) { a.view.SetChecked(CheckList::clstEvnt, kMidgardItem, a.Stored() >= kMidgardCleared); },
     [](const Access& a) {
         const bool checked = a.view.Checked(CheckList::clstEvnt, kMidgardItem);
-        if (checked) a.Write(kMidgardDone);
-        else a.Write(a.Stored() < kMidgardCleared ? a.Stored() : 0);
-        for (const SideBits& s : kMidgardSideBits) SetBits(a.Byte(s.offset), s.mask, checked);
+        if (checked)
+            a.Write(kMidgardDone);
+        else
+            a.Write(a.Stored() < kMidgardCleared ? a.Stored() : 0);
+        for (const SideBits& s : kMidgardSideBits)
+            SetBits(a.Byte(s.offset), s.mask, checked);
     },
 };
 
@@ -439,21 +469,25 @@ struct FieldGroup {
 };
 
 template <std::size_t N>
-constexpr std::size_t FieldCount(const std::array<FieldGroup, N>& groups) {
+constexpr std::size_t FieldCount(const std::array<FieldGroup, N>& groups)
+{
     std::size_t n = 0;
-    for (const FieldGroup& g : groups) n += static_cast<std::size_t>(g.count);
+    for (const FieldGroup& g : groups)
+        n += static_cast<std::size_t>(g.count);
     return n;
 }
 
 template <std::size_t Total, std::size_t N>
-constexpr std::array<Field, Total> Expand(const std::array<FieldGroup, N>& groups) {
+constexpr std::array<Field, Total> Expand(const std::array<FieldGroup, N>& groups)
+{
     std::array<Field, Total> fields{};
     std::size_t k = 0;
     for (const FieldGroup& g : groups) {
         for (int i = 0; i < g.count; ++i) {
             Control control = g.first;
             control.index += i;
-            if (control.label != 0) control.label += i;
+            if (control.label != 0)
+                control.label += i;
             fields[k++] = Field{g.name, g.offset + i * g.width, g.width, g.rule, control};
         }
     }
@@ -461,7 +495,8 @@ constexpr std::array<Field, Total> Expand(const std::array<FieldGroup, N>& group
 }
 
 template <std::size_t... N>
-constexpr auto Concat(const std::array<FieldGroup, N>&... parts) {
+constexpr auto Concat(const std::array<FieldGroup, N>&... parts)
+{
     std::array<FieldGroup, (N + ...)> all{};
     std::size_t k = 0;
     ((std::copy(parts.begin(), parts.end(), all.begin() + static_cast<std::ptrdiff_t>(k)), k += N), ...);
@@ -469,9 +504,11 @@ constexpr auto Concat(const std::array<FieldGroup, N>&... parts) {
 }
 
 template <std::size_t N>
-constexpr bool AscendingOffsets(const std::array<Field, N>& fields) {
+constexpr bool AscendingOffsets(const std::array<Field, N>& fields)
+{
     for (std::size_t k = 1; k < N; ++k) {
-        if (fields[k].offset <= fields[k - 1].offset) return false;
+        if (fields[k].offset <= fields[k - 1].offset)
+            return false;
     }
     return true;
 }
@@ -487,7 +524,8 @@ constexpr bool IsCompanion(int companionNo) { return companionNo >= kFirstCompan
 
 // The fields of a PartyRecord from record offset 2 on, in the order of the record. The lead's record
 // and every companion's share this layout and these grid rows; only the grid and the labels differ.
-constexpr auto PartyRecordStats(int record, int grid, int firstSoubiLabel) {
+constexpr auto PartyRecordStats(int record, int grid, int firstSoubiLabel)
+{
     return std::to_array<FieldGroup>({
         {"MaxHp", record + 2, 2, 1, &kNumber, Cell(grid, kMaxHpRow)},
         {"CurrentHp", record + 6, 2, 1, &kNumber, Cell(grid, kCurrentHpRow)},
@@ -542,12 +580,11 @@ static_assert(AscendingOffsets(kCommonFields));
 
 // WalkCompanionFields, at record offsets in the record of position CompanionNo. The SpellKindByte
 // step must follow the CharacterByte step: it rewrites bit 7 of the byte that step has just written.
-constexpr auto kCompanionGroups = Concat(
-    std::to_array<FieldGroup>({
-        {"CharacterByte", 0, 1, 1, &kCharacterByte, ComboBox(Combo::cmbChara)},
-        {"SpellKindByte", 1, 1, 1, &kSpellKindByte, NoControl()},
-    }),
-    PartyRecordStats(0, kCompanionGrid, kCompanionSoubiLabel));
+constexpr auto kCompanionGroups = Concat(std::to_array<FieldGroup>({
+                                             {"CharacterByte", 0, 1, 1, &kCharacterByte, ComboBox(Combo::cmbChara)},
+                                             {"SpellKindByte", 1, 1, 1, &kSpellKindByte, NoControl()},
+                                         }),
+                                         PartyRecordStats(0, kCompanionGrid, kCompanionSoubiLabel));
 constexpr auto kCompanionFields = Expand<FieldCount(kCompanionGroups)>(kCompanionGroups);
 static_assert(kCompanionFields.size() == 21);
 static_assert(AscendingOffsets(kCompanionFields));
@@ -560,53 +597,70 @@ constexpr Field kMasteryField{"MasteryTable", kMasteryTableOffset, 1, &kKeptAbov
 // the four records, the spell flags of each position and the mastery bytes of the mastery skills.
 constexpr std::array<const Field*, kSlotSize> kFieldAt = [] {
     std::array<const Field*, kSlotSize> at{};
-    for (const Field& f : kCommonFields) at[static_cast<std::size_t>(f.offset)] = &f;
+    for (const Field& f : kCommonFields)
+        at[static_cast<std::size_t>(f.offset)] = &f;
     for (int p = kFirstCompanion; p <= kLastCompanion; ++p) {
-        for (const Field& f : kCompanionFields) at[static_cast<std::size_t>(RecordOffset(p) + f.offset)] = &f;
+        for (const Field& f : kCompanionFields)
+            at[static_cast<std::size_t>(RecordOffset(p) + f.offset)] = &f;
         at[static_cast<std::size_t>(SpellFlagsOffset(p))] = &kSpellFlagsField;
     }
-    for (const int skill : kMasterySkills) at[static_cast<std::size_t>(kMasteryTableOffset + skill)] = &kMasteryField;
+    for (const int skill : kMasterySkills)
+        at[static_cast<std::size_t>(kMasteryTableOffset + skill)] = &kMasteryField;
     return at;
 }();
 
-const Field* FieldAt(int offset, int width) {
-    if (offset < 0 || offset >= static_cast<int>(kSlotSize) || width < 1 || width > 3) return nullptr;
+const Field* FieldAt(int offset, int width)
+{
+    if (offset < 0 || offset >= static_cast<int>(kSlotSize) || width < 1 || width > 3)
+        return nullptr;
     return kFieldAt[static_cast<std::size_t>(offset)];
 }
 
 // LoadField or StoreField on a slot found once per walk: finding it checks SlotBase, which no
 // field of a walk changes.
-void Transfer(Slot slot, FieldView& view, Direction dir, int offset, int width) {
+void Transfer(Slot slot, FieldView& view, Direction dir, int offset, int width)
+{
     const Field* field = FieldAt(offset, width);
-    if (field == nullptr) return;
+    if (field == nullptr)
+        return;
     const Access access{slot, view, *field, offset, width};
-    if (dir == Direction::Load) field->rule->load(access);
-    else field->rule->store(access);
+    if (dir == Direction::Load)
+        field->rule->load(access);
+    else
+        field->rule->store(access);
 }
 
 }  // namespace
 
-void LoadField(SaveFile& save, FieldView& view, int offset, int width) {
+void LoadField(SaveFile& save, FieldView& view, int offset, int width)
+{
     Transfer(save.CurrentSlot(), view, Direction::Load, offset, width);
 }
 
-void StoreField(SaveFile& save, FieldView& view, int offset, int width) {
+void StoreField(SaveFile& save, FieldView& view, int offset, int width)
+{
     Transfer(save.CurrentSlot(), view, Direction::Store, offset, width);
 }
 
-void WalkCommonFields(SaveFile& save, FieldView& view, Direction dir) {
+void WalkCommonFields(SaveFile& save, FieldView& view, Direction dir)
+{
     const Slot slot = save.CurrentSlot();
-    for (const Field& f : kCommonFields) Transfer(slot, view, dir, f.offset, f.width);
+    for (const Field& f : kCommonFields)
+        Transfer(slot, view, dir, f.offset, f.width);
 }
 
-void WalkCompanionFields(SaveFile& save, FieldView& view, Direction dir) {
+void WalkCompanionFields(SaveFile& save, FieldView& view, Direction dir)
+{
     const int companion = view.CompanionNo();
-    if (!IsCompanion(companion)) return;
+    if (!IsCompanion(companion))
+        return;
     const Slot slot = save.CurrentSlot();
-    for (const Field& f : kCompanionFields) Transfer(slot, view, dir, RecordOffset(companion) + f.offset, f.width);
+    for (const Field& f : kCompanionFields)
+        Transfer(slot, view, dir, RecordOffset(companion) + f.offset, f.width);
 }
 
-void TransferSkillMastery(SaveFile& save, FieldView& view, Direction dir) {
+void TransferSkillMastery(SaveFile& save, FieldView& view, Direction dir)
+{
     const int skill = view.SkillIndex();
     if (!IsMasterySkill(skill)) {
         if (dir == Direction::Load) {
@@ -615,21 +669,27 @@ void TransferSkillMastery(SaveFile& save, FieldView& view, Direction dir) {
         }
         return;
     }
-    if (dir == Direction::Load) view.SetMasteryBoxEnabled(true);
+    if (dir == Direction::Load)
+        view.SetMasteryBoxEnabled(true);
     Transfer(save.CurrentSlot(), view, dir, kMasteryTableOffset + skill, 1);
 }
 
-void TransferCompanionSpells(SaveFile& save, FieldView& view, Direction dir) {
+void TransferCompanionSpells(SaveFile& save, FieldView& view, Direction dir)
+{
     const int companion = view.CompanionNo();
-    if (!IsCompanion(companion)) return;
+    if (!IsCompanion(companion))
+        return;
     Transfer(save.CurrentSlot(), view, dir, SpellFlagsOffset(companion), 1);
 }
 
-void RefreshSpellList(SaveFile& save, FieldView& view, bool rebuild) {
-    if (view.FillSpellList(rebuild)) TransferCompanionSpells(save, view, Direction::Load);
+void RefreshSpellList(SaveFile& save, FieldView& view, bool rebuild)
+{
+    if (view.FillSpellList(rebuild))
+        TransferCompanionSpells(save, view, Direction::Load);
 }
 
-void LoadSequence(SaveFile& save, FieldView& view) {
+void LoadSequence(SaveFile& save, FieldView& view)
+{
     WalkCommonFields(save, view, Direction::Load);
     TransferSkillMastery(save, view, Direction::Load);
     WalkCompanionFields(save, view, Direction::Load);
@@ -637,23 +697,27 @@ void LoadSequence(SaveFile& save, FieldView& view) {
     RefreshSpellList(save, view, true);
 }
 
-void StoreSequence(SaveFile& save, FieldView& view) {
+void StoreSequence(SaveFile& save, FieldView& view)
+{
     WalkCommonFields(save, view, Direction::Store);
     TransferSkillMastery(save, view, Direction::Store);
     WalkCompanionFields(save, view, Direction::Store);
     TransferCompanionSpells(save, view, Direction::Store);
 }
 
-void FillMasteryTable(SaveFile& save, FieldView& view) {
+void FillMasteryTable(SaveFile& save, FieldView& view)
+{
     const Slot slot = save.CurrentSlot();
     // Only the twelve skills' bytes: the table's other seven bytes belong to no skill.
-    for (const int skill : kMasterySkills) slot[static_cast<std::size_t>(kMasteryTableOffset + skill)] = kFullMastery;
+    for (const int skill : kMasterySkills)
+        slot[static_cast<std::size_t>(kMasteryTableOffset + skill)] = kFullMastery;
     view.SetEditValue(kMasteryBox, kFullMastery);
 }
 
 namespace {
 
-WalkRow RowOf(std::string_view name, int offset, int width, int count, const Control& c) {
+WalkRow RowOf(std::string_view name, int offset, int width, int count, const Control& c)
+{
     using Shown = WalkRow::Shown;
     constexpr std::array<Shown, 5> kShown{Shown::None, Shown::Cell, Shown::Box, Shown::Items, Shown::Combo};
     const Shown shown = kShown[static_cast<std::size_t>(c.kind)];
@@ -662,9 +726,11 @@ WalkRow RowOf(std::string_view name, int offset, int width, int count, const Con
 }
 
 template <std::size_t N>
-std::vector<WalkRow> RowsOf(const std::array<FieldGroup, N>& groups) {
+std::vector<WalkRow> RowsOf(const std::array<FieldGroup, N>& groups)
+{
     std::vector<WalkRow> rows;
-    for (const FieldGroup& g : groups) rows.push_back(RowOf(g.name, g.offset, g.width, g.count, g.first));
+    for (const FieldGroup& g : groups)
+        rows.push_back(RowOf(g.name, g.offset, g.width, g.count, g.first));
     return rows;
 }
 
@@ -672,16 +738,20 @@ std::vector<WalkRow> RowsOf(const std::array<FieldGroup, N>& groups) {
 
 std::vector<WalkRow> CommonWalkRows() { return RowsOf(kCommonGroups); }
 std::vector<WalkRow> CompanionWalkRows() { return RowsOf(kCompanionGroups); }
-WalkRow MasteryRow() {
+WalkRow MasteryRow()
+{
     return RowOf(kMasteryField.name, kMasteryField.offset, kMasteryField.width, 1, kMasteryField.control);
 }
-WalkRow SpellFlagsRow() {
-    return RowOf(kSpellFlagsField.name, kSpellFlagsField.offset, kSpellFlagsField.width, kSpellFlagBytes, kSpellFlagsField.control);
+WalkRow SpellFlagsRow()
+{
+    return RowOf(kSpellFlagsField.name, kSpellFlagsField.offset, kSpellFlagsField.width, kSpellFlagBytes,
+                 kSpellFlagsField.control);
 }
 int CompanionRecordStart(int companionNo) { return RecordOffset(companionNo); }
 int SpellFlagsStart(int companionNo) { return SpellFlagsOffset(companionNo); }
 
-bool IsMasterySkill(int skillIndex) {
+bool IsMasterySkill(int skillIndex)
+{
     return std::find(kMasterySkills.begin(), kMasterySkills.end(), skillIndex) != kMasterySkills.end();
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "savedata/FieldView.h"
+#include "savedata/SaveFile.h"
+
 #include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
-
-#include "savedata/FieldView.h"
-#include "savedata/SaveFile.h"
 
 namespace savedata {
 
@@ -50,10 +50,10 @@ struct WalkRow {
     CheckList list;
     Combo combo;
 };
-std::vector<WalkRow> CommonWalkRows();     // WalkCommonFields, in the order it visits them
-std::vector<WalkRow> CompanionWalkRows();  // WalkCompanionFields, at offsets in the party record
-WalkRow MasteryRow();                      // TransferSkillMastery: byte SkillIndex of this table
-WalkRow SpellFlagsRow();                   // TransferCompanionSpells: at SpellFlagsOffset(CompanionNo)
+std::vector<WalkRow> CommonWalkRows();      // WalkCommonFields, in the order it visits them
+std::vector<WalkRow> CompanionWalkRows();   // WalkCompanionFields, at offsets in the party record
+WalkRow MasteryRow();                       // TransferSkillMastery: byte SkillIndex of this table
+WalkRow SpellFlagsRow();                    // TransferCompanionSpells: at SpellFlagsOffset(CompanionNo)
 int CompanionRecordStart(int companionNo);  // the party record of position 2..5
 int SpellFlagsStart(int companionNo);       // the spell flags of position 2..5
 

@@ -7,7 +7,8 @@ namespace savedata {
 
 std::uint32_t FieldView::CellValue(int grid, int col, int row) const { return TextToValue(CellText(grid, col, row)); }
 
-void FieldView::SetCellValue(int grid, int col, int row, std::uint32_t value) {
+void FieldView::SetCellValue(int grid, int col, int row, std::uint32_t value)
+{
     SetCellText(grid, col, row, ValueToText(value));
 }
 

@@ -79,7 +79,8 @@ public:
     virtual void SetItemIndex(Combo combo, int index) = 0;
     virtual bool NpcChecked() const = 0;  // chkNpc
     virtual void SetNpcChecked(bool checked) = 0;
-    virtual void SetSoubiCaption(int number, std::string_view caption) = 0;  // lblSoubi<number>; a missing label: nothing
+    virtual void SetSoubiCaption(int number,
+                                 std::string_view caption) = 0;  // lblSoubi<number>; a missing label: nothing
     virtual void SetMasteryBoxEnabled(bool enabled) = 0;  // txtValue1 enabled + clWindow, or disabled + clBtnFace
     // The companion page's spell list: clstJutu gets the names of the character chosen in cmbChara,
     // unchecked, and ShownCharacter becomes that character, unless `rebuild` is false and its list is

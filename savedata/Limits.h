@@ -1,11 +1,11 @@
 #pragma once
 
+#include "savedata/FieldView.h"
+#include "savedata/NameTables.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
-
-#include "savedata/FieldView.h"
-#include "savedata/NameTables.h"
 
 namespace savedata {
 
@@ -30,8 +30,10 @@ inline constexpr std::array<std::uint32_t, kBoxCount + 1> kEditBoxLimits = [] {
 }();
 
 // The limit of the box with this Tag; nullopt for Tag 0 or above 10 (such a box is left as typed).
-constexpr std::optional<std::uint32_t> EditBoxLimit(int tag) {
-    if (tag < 1 || tag >= static_cast<int>(kEditBoxLimits.size())) return std::nullopt;
+constexpr std::optional<std::uint32_t> EditBoxLimit(int tag)
+{
+    if (tag < 1 || tag >= static_cast<int>(kEditBoxLimits.size()))
+        return std::nullopt;
     return kEditBoxLimits[static_cast<std::size_t>(tag)];
 }
 
@@ -53,13 +55,13 @@ struct RowRange {
 };
 // Rows of sGrid1 and sGrid2, one rule for both; the companion grid simply has no rows past 19.
 inline constexpr std::array<RowRange, 7> kStatRows{{
-    {kCurrentHpRow, kMaxTpRow, {5, 65535}},                        // current/max HP and TP
-    {kExperienceRow, kExperienceRow, {7, 9999999}},                // EXP
-    {kStrengthRow, kStrengthRow, {5, 65535}},                      // STR
+    {kCurrentHpRow, kMaxTpRow, {5, 65535}},                          // current/max HP and TP
+    {kExperienceRow, kExperienceRow, {7, 9999999}},                  // EXP
+    {kStrengthRow, kStrengthRow, {5, 65535}},                        // STR
     {kFirstEquipmentRow, kLastEquipmentRow, {3, kLargestItemCode}},  // equipment codes
-    {kStarsRow, kStarsRow, {1, 8}},                                // number of stars
-    {kLevelRow, kLevelRow, {3, 255}},                              // LV
-    {kConstitutionRow, kLastRangeRow, {3, 255}},                   // CON .. evasion, the range values
+    {kStarsRow, kStarsRow, {1, 8}},                                  // number of stars
+    {kLevelRow, kLevelRow, {3, 255}},                                // LV
+    {kConstitutionRow, kLastRangeRow, {3, 255}},                     // CON .. evasion, the range values
 }};
 inline constexpr CellRule kOtherRow{3, 255};
 
@@ -77,19 +79,24 @@ inline constexpr std::array<InventoryColumn, 2> kInventoryColumns{{
 
 // The rule of a row of the character grids (sGrid1, sGrid2); row 0 and unknown rows fall under the
 // rule of row 1.
-constexpr CellRule StatRowRule(int row) {
+constexpr CellRule StatRowRule(int row)
+{
     for (const cell_limits::RowRange& range : cell_limits::kStatRows) {
-        if (row >= range.first && row <= range.last) return range.rule;
+        if (row >= range.first && row <= range.last)
+            return range.rule;
     }
     return cell_limits::kOtherRow;
 }
 
 // The rule of a cell of grid 1..3 (sGrid1..sGrid3); nullopt for a column of the inventory grid that
 // takes no edit. The character grids go by row alone.
-constexpr std::optional<CellRule> CellRuleOf(int grid, int col, int row) {
-    if (grid != kInventoryGrid) return StatRowRule(row);
+constexpr std::optional<CellRule> CellRuleOf(int grid, int col, int row)
+{
+    if (grid != kInventoryGrid)
+        return StatRowRule(row);
     for (const cell_limits::InventoryColumn& column : cell_limits::kInventoryColumns) {
-        if (column.col == col) return column.rule;
+        if (column.col == col)
+            return column.rule;
     }
     return std::nullopt;
 }

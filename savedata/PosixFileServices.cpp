@@ -1,9 +1,9 @@
+#include "savedata/FileServices.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include "savedata/FileServices.h"
 
 namespace savedata {
 
@@ -18,30 +18,36 @@ struct FileFacts {
 // Asks for nothing but type, mode and size. Asking for the file's times (as stat and fstat do) makes
 // Linux give the next write a fine-grained new time, which dirties the inode, and the save's flush
 // then waits for a journal commit as well: half as long again on a disk whose flush takes 0.1 ms.
-int Facts(int dirFd, const char* path, int flags, FileFacts& facts) {
+int Facts(int dirFd, const char* path, int flags, FileFacts& facts)
+{
     struct statx info {};
     if (::statx(dirFd, path, flags, STATX_TYPE | STATX_MODE | STATX_SIZE, &info) == 0) {
         facts = {static_cast<mode_t>(info.stx_mode), info.stx_size};
         return 0;
     }
-    if (errno != ENOSYS) return errno;
+    if (errno != ENOSYS)
+        return errno;
     struct stat old {};  // a kernel without statx
     const int result = path[0] == '\0' ? ::fstat(dirFd, &old) : ::fstatat(dirFd, path, &old, flags);
-    if (result != 0) return errno;
+    if (result != 0)
+        return errno;
     facts = {old.st_mode, static_cast<std::uint64_t>(old.st_size)};
     return 0;
 }
 
 class PosixFiles final : public FileServices {
 public:
-    std::optional<std::uint64_t> RegularFileSize(const std::filesystem::path& path) override {
+    std::optional<std::uint64_t> RegularFileSize(const std::filesystem::path& path) override
+    {
         // The name is looked up without opening it, so a FIFO or a device never blocks here.
         FileFacts facts;
-        if (Facts(AT_FDCWD, path.c_str(), 0, facts) != 0 || !S_ISREG(facts.mode)) return std::nullopt;
+        if (Facts(AT_FDCWD, path.c_str(), 0, facts) != 0 || !S_ISREG(facts.mode))
+            return std::nullopt;
         return facts.size;
     }
 
-    int OpenExisting(const std::filesystem::path& path, OpenedFile& file) override {
+    int OpenExisting(const std::filesystem::path& path, OpenedFile& file) override
+    {
         // No O_CREAT, no O_TRUNC: the save file must already exist and keep its length.
         // O_NONBLOCK keeps a FIFO or device swapped in after the size test from hanging the window.
         // O_NOATIME: the save reads the slot's old bytes just before it writes the new ones, and an
@@ -49,8 +55,10 @@ public:
         // (or root) may ask for it; anyone else opens it as usual.
         constexpr int kFlags = O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
         int fd = ::open(path.c_str(), kFlags | O_NOATIME);
-        if (fd < 0 && errno == EPERM) fd = ::open(path.c_str(), kFlags);
-        if (fd < 0) return errno;
+        if (fd < 0 && errno == EPERM)
+            fd = ::open(path.c_str(), kFlags);
+        if (fd < 0)
+            return errno;
         FileFacts info;
         if (const int error = Facts(fd, "", AT_EMPTY_PATH, info); error != 0) {
             ::close(fd);
@@ -68,15 +76,19 @@ public:
         return 0;
     }
 
-    IoResult ReadAt(FileHandle handle, std::span<std::uint8_t> bytes, std::uint64_t offset) override {
+    IoResult ReadAt(FileHandle handle, std::span<std::uint8_t> bytes, std::uint64_t offset) override
+    {
         const ssize_t n = ::pread(handle, bytes.data(), bytes.size(), static_cast<off_t>(offset));
-        if (n < 0) return {0, errno};
+        if (n < 0)
+            return {0, errno};
         return {static_cast<std::size_t>(n), 0};
     }
 
-    IoResult WriteAt(FileHandle handle, std::span<const std::uint8_t> bytes, std::uint64_t offset) override {
+    IoResult WriteAt(FileHandle handle, std::span<const std::uint8_t> bytes, std::uint64_t offset) override
+    {
         const ssize_t n = ::pwrite(handle, bytes.data(), bytes.size(), static_cast<off_t>(offset));
-        if (n < 0) return {0, errno};
+        if (n < 0)
+            return {0, errno};
         return {static_cast<std::size_t>(n), 0};
     }
 
@@ -88,7 +100,8 @@ public:
 
 }  // namespace
 
-FileServices& PosixFileServices() {
+FileServices& PosixFileServices()
+{
     static PosixFiles files;
     return files;
 }

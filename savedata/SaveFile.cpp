@@ -14,22 +14,28 @@ namespace {
 // is the one the user needs to see.
 class OpenFile {
 public:
-    OpenFile(FileServices& files, const std::filesystem::path& path) : files_(files), path_(path) {
-        if (const int error = files_.OpenExisting(path, file_); error != 0) throw FileError(FileStep::Open, error, path);
+    OpenFile(FileServices& files, const std::filesystem::path& path) : files_(files), path_(path)
+    {
+        if (const int error = files_.OpenExisting(path, file_); error != 0)
+            throw FileError(FileStep::Open, error, path);
         open_ = true;
     }
     OpenFile(const OpenFile&) = delete;
     OpenFile& operator=(const OpenFile&) = delete;
-    ~OpenFile() {
-        if (open_) files_.Close(file_.handle);
+    ~OpenFile()
+    {
+        if (open_)
+            files_.Close(file_.handle);
     }
 
     FileHandle Handle() const { return file_.handle; }
     std::uint64_t Size() const { return file_.size; }
 
-    void Close() {
+    void Close()
+    {
         open_ = false;
-        if (const int error = files_.Close(file_.handle); error != 0) throw FileError(FileStep::Close, error, path_);
+        if (const int error = files_.Close(file_.handle); error != 0)
+            throw FileError(FileStep::Close, error, path_);
     }
 
 private:
@@ -43,24 +49,28 @@ constexpr std::array<std::int32_t, kSlotCount> kSlotBases{0, kSlotSize, 2 * kSlo
 
 }  // namespace
 
-bool HasSlotSignature(std::span<const std::uint8_t, kSlotSize> slot) {
+bool HasSlotSignature(std::span<const std::uint8_t, kSlotSize> slot)
+{
     return std::equal(kSlotSignature.begin(), kSlotSignature.end(), slot.begin());
 }
 
-std::uint8_t SlotChecksum(std::span<const std::uint8_t, kSlotSize> slot) {
+std::uint8_t SlotChecksum(std::span<const std::uint8_t, kSlotSize> slot)
+{
     const std::uint32_t sum = std::accumulate(slot.begin(), slot.begin() + kChecksumOffset, std::uint32_t{0});
     return static_cast<std::uint8_t>(0u - sum);
 }
 
 SaveFile::SaveFile(FileServices& files) : files_(&files) {}
 
-std::uint32_t SaveFile::GetSaveFileSize() const {
+std::uint32_t SaveFile::GetSaveFileSize() const
+{
     const auto size = files_->RegularFileSize(SaveFileName);
     // Like the directory search it stands for, only the low 32 bits of the size count.
     return size ? static_cast<std::uint32_t>(*size) : 0u;
 }
 
-void SaveFile::ReadSaveImage() {
+void SaveFile::ReadSaveImage()
+{
     OpenFile file(*files_, SaveFileName);
     // Read into a scratch copy so that a failure leaves the slots of the file loaded before intact.
     std::array<std::uint8_t, kImageSize> image{};
@@ -69,10 +79,12 @@ void SaveFile::ReadSaveImage() {
     SaveImage = image;
 }
 
-int SaveFile::ScanSaveSlots(SlotScanResult* result) {
+int SaveFile::ScanSaveSlots(SlotScanResult* result)
+{
     SlotScanResult scan;
     for (std::size_t n = 0; n < kSlotCount; ++n) {
-        scan.valid[n] = HasSlotSignature(std::span<const std::uint8_t, kSlotSize>(SaveImage.data() + kSlotBases[n], kSlotSize));
+        scan.valid[n] =
+            HasSlotSignature(std::span<const std::uint8_t, kSlotSize>(SaveImage.data() + kSlotBases[n], kSlotSize));
     }
     const auto first = std::find(scan.valid.begin(), scan.valid.end(), true);
     if (first != scan.valid.end()) {
@@ -80,17 +92,20 @@ int SaveFile::ScanSaveSlots(SlotScanResult* result) {
         SlotBase = kSlotBases[n];
         scan.current = static_cast<int>(n) + 1;
     }
-    if (result != nullptr) *result = scan;
+    if (result != nullptr)
+        *result = scan;
     return scan.current != 0 ? 1 : 0;
 }
 
-void SaveFile::SealSlot() {
+void SaveFile::SealSlot()
+{
     const auto slot = CurrentSlot();
     slot[kSlotIndexOffset] = static_cast<std::uint8_t>(CurrentSlotNumber() - 1);
     slot[kChecksumOffset] = SlotChecksum(slot);
 }
 
-void SaveFile::WriteCurrentSlot() {
+void SaveFile::WriteCurrentSlot()
+{
     const std::span<const std::uint8_t, kSlotSize> slot = CurrentSlot();
     const std::uint64_t position = kImageOffset + static_cast<std::uint64_t>(SlotBase);
     OpenFile file(*files_, SaveFileName);
@@ -113,48 +128,61 @@ void SaveFile::WriteCurrentSlot() {
         }
         throw;
     }
-    if (const int error = files_->Flush(file.Handle()); error != 0) throw FileError(FileStep::Flush, error, SaveFileName);
+    if (const int error = files_->Flush(file.Handle()); error != 0)
+        throw FileError(FileStep::Flush, error, SaveFileName);
     file.Close();
 }
 
 void SaveFile::ReadWhole(FileHandle handle, std::span<std::uint8_t> bytes, std::uint64_t position,
-                         std::string_view endedEarly) {
+                         std::string_view endedEarly)
+{
     // A read may return fewer bytes than asked without being at the end (a network or FUSE file
     // system, a signal); only a read that returns nothing has reached the end of the file.
     std::size_t done = 0;
     while (done < bytes.size()) {
         const IoResult result = files_->ReadAt(handle, bytes.subspan(done), position + done);
-        if (result.error == EINTR) continue;
-        if (result.error != 0) throw FileError(FileStep::Read, result.error, SaveFileName);
-        if (result.count == 0) throw FileError(FileStep::Read, endedEarly, SaveFileName);
+        if (result.error == EINTR)
+            continue;
+        if (result.error != 0)
+            throw FileError(FileStep::Read, result.error, SaveFileName);
+        if (result.count == 0)
+            throw FileError(FileStep::Read, endedEarly, SaveFileName);
         done += std::min(result.count, bytes.size() - done);
     }
 }
 
-void SaveFile::WriteWhole(FileHandle handle, std::span<const std::uint8_t> bytes, std::uint64_t position) {
+void SaveFile::WriteWhole(FileHandle handle, std::span<const std::uint8_t> bytes, std::uint64_t position)
+{
     std::size_t done = 0;
     while (done < bytes.size()) {
         const IoResult result = files_->WriteAt(handle, bytes.subspan(done), position + done);
-        if (result.error == EINTR) continue;
-        if (result.error != 0) throw FileError(FileStep::Write, result.error, SaveFileName);
-        if (result.count == 0) throw FileError(FileStep::Write, EIO, SaveFileName);  // no progress: never spin
+        if (result.error == EINTR)
+            continue;
+        if (result.error != 0)
+            throw FileError(FileStep::Write, result.error, SaveFileName);
+        if (result.count == 0)
+            throw FileError(FileStep::Write, EIO, SaveFileName);  // no progress: never spin
         done += std::min(result.count, bytes.size() - done);
     }
 }
 
-std::span<std::uint8_t, kSlotSize> SaveFile::CurrentSlot() {
+std::span<std::uint8_t, kSlotSize> SaveFile::CurrentSlot()
+{
     CurrentSlotNumber();  // validates SlotBase
     return std::span<std::uint8_t, kSlotSize>(SaveImage.data() + SlotBase, kSlotSize);
 }
 
-std::span<const std::uint8_t, kSlotSize> SaveFile::CurrentSlot() const {
+std::span<const std::uint8_t, kSlotSize> SaveFile::CurrentSlot() const
+{
     CurrentSlotNumber();
     return std::span<const std::uint8_t, kSlotSize>(SaveImage.data() + SlotBase, kSlotSize);
 }
 
-int SaveFile::CurrentSlotNumber() const {
+int SaveFile::CurrentSlotNumber() const
+{
     const auto it = std::find(kSlotBases.begin(), kSlotBases.end(), SlotBase);
-    if (it == kSlotBases.end()) throw std::logic_error("SlotBase is not the start of a save slot");
+    if (it == kSlotBases.end())
+        throw std::logic_error("SlotBase is not the start of a save slot");
     return static_cast<int>(it - kSlotBases.begin()) + 1;
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "savedata/FileServices.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <span>
 #include <string_view>
-
-#include "savedata/FileServices.h"
 
 namespace savedata {
 
@@ -32,8 +32,8 @@ public:
     explicit SaveFile(FileServices& files = PosixFileServices());
 
     std::array<std::uint8_t, kImageSize> SaveImage{};
-    std::int32_t SlotBase = 0;             // 0, 2560 or 5120
-    std::filesystem::path SaveFileName;    // empty: no file loaded
+    std::int32_t SlotBase = 0;           // 0, 2560 or 5120
+    std::filesystem::path SaveFileName;  // empty: no file loaded
 
     std::uint32_t GetSaveFileSize() const;  // 0 for a missing path, a directory, a FIFO, any non-regular file
     void ReadSaveImage();                   // throws FileError; SaveImage is untouched when it fails

@@ -14,12 +14,15 @@
 
 namespace showcase {
 
-inline void Put(std::vector<std::uint8_t>& bytes, std::size_t at, unsigned value, int width) {
-    for (int k = 0; k < width; ++k) bytes[at + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(value >> (8 * k));
+inline void Put(std::vector<std::uint8_t>& bytes, std::size_t at, unsigned value, int width)
+{
+    for (int k = 0; k < width; ++k)
+        bytes[at + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(value >> (8 * k));
 }
 
 // Slot 1 of a player some forty levels in, with a companion, a stocked inventory and a few events.
-inline std::vector<std::uint8_t> ShowcaseSave() {
+inline std::vector<std::uint8_t> ShowcaseSave()
+{
     std::vector<std::uint8_t> bytes(8192, 0);
     const std::size_t s = savedata::kImageOffset;
     std::copy(savedata::kSlotSignature.begin(), savedata::kSlotSignature.end(), bytes.begin() + s);
@@ -41,9 +44,12 @@ inline std::vector<std::uint8_t> ShowcaseSave() {
         {139, {50, 1}}, {140, {159, 2}}, {142, {193, 2}}, {146, {218, 2}}, {150, {81, 2}}, {154, {301234, 3}},
     };
     // clang-format on
-    for (const auto& [offset, value] : fields) Put(bytes, s + offset, value.first, value.second);
-    for (std::size_t skill = 0; skill < 9; ++skill) bytes[s + 353 + skill] = 1;
-    for (std::size_t spell = 0; spell < 10; ++spell) bytes[s + 390 + spell] = 1;
+    for (const auto& [offset, value] : fields)
+        Put(bytes, s + offset, value.first, value.second);
+    for (std::size_t skill = 0; skill < 9; ++skill)
+        bytes[s + 353 + skill] = 1;
+    for (std::size_t spell = 0; spell < 10; ++spell)
+        bytes[s + 390 + spell] = 1;
     const unsigned inventory[][2] = {{242, 15}, {243, 12}, {244, 9}, {236, 8}, {237, 3}, {241, 5}, {245, 10},
                                      {246, 7},  {247, 4},  {249, 2}, {251, 1}, {61, 6},  {62, 3},  {68, 1},
                                      {103, 1},  {114, 1},  {144, 1}, {156, 1}, {180, 1}, {199, 1}, {210, 1}};

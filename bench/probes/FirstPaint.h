@@ -15,10 +15,7 @@
 #include <ctime>
 
 // Out of line and unmangled, so callgrind's --dump-before finds it by this one name.
-extern "C" [[gnu::noinline]] inline void FirstPaintReached()
-{
-    asm volatile("");
-}
+extern "C" [[gnu::noinline]] inline void FirstPaintReached() { asm volatile(""); }
 
 class QuitAfterFirstPaint : public QObject {
 public:

@@ -1,6 +1,5 @@
 // The editor's start as its main block runs it, quitting after the window's first paint.
 #include "FirstPaint.h"
-
 #include "app/FormFont.h"
 #include "app/FrmMain.h"
 #include "app/StartUp.h"

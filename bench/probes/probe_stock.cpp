@@ -4,7 +4,6 @@
 // 2 and 3 empty. Takes the form's family (argv[1]) and the grids' (argv[2]) at 12 pixels, and quits
 // after its first paint.
 #include "FirstPaint.h"
-
 #include "savedata/NameTables.h"
 
 #include <QApplication>
@@ -29,10 +28,7 @@
 
 namespace {
 
-QString Text(std::string_view utf8)
-{
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
+QString Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
 QFont FontOf(const char* family)
 {

@@ -8,13 +8,12 @@
 #include <QDir>
 #include <QFile>
 
-#include <sys/stat.h>
-
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <chrono>
 #include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -75,16 +74,24 @@ TEST_F(BadFilesTest, WhatIsNoSaveFileIsRefusedWithoutBlockingOrBeingTouched)
 {
     const BadPath cases[] = {
         {"an empty file", [](const QTemporaryDir& d) { return SrmBuilder(0).WriteTo(d, "empty.srm"); }},
-        {"8191 bytes", [](const QTemporaryDir& d) { return SrmBuilder(8191).Pattern().Valid(1).WriteTo(d, "8191.srm"); }},
-        {"no slot holds a signature", [](const QTemporaryDir& d) { return SrmBuilder(16384).Pattern().WriteTo(d, "unsigned.srm"); }},
-        {"a directory", [](const QTemporaryDir& d) { QDir(d.path()).mkdir("folder.srm"); return d.filePath("folder.srm"); }},
-        {"a FIFO with no writer", [](const QTemporaryDir& d) {
+        {"8191 bytes",
+         [](const QTemporaryDir& d) { return SrmBuilder(8191).Pattern().Valid(1).WriteTo(d, "8191.srm"); }},
+        {"no slot holds a signature",
+         [](const QTemporaryDir& d) { return SrmBuilder(16384).Pattern().WriteTo(d, "unsigned.srm"); }},
+        {"a directory",
+         [](const QTemporaryDir& d) {
+             QDir(d.path()).mkdir("folder.srm");
+             return d.filePath("folder.srm");
+         }},
+        {"a FIFO with no writer",
+         [](const QTemporaryDir& d) {
              const QString path = d.filePath("fifo.srm");
              EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
              return path;
          }},
         {"/dev/zero", [](const QTemporaryDir&) { return QStringLiteral("/dev/zero"); }},
-        {"a dangling symbolic link", [](const QTemporaryDir& d) {
+        {"a dangling symbolic link",
+         [](const QTemporaryDir& d) {
              const QString path = d.filePath("dangling.srm");
              QFile::link(d.filePath("gone.srm"), path);
              return path;

@@ -88,8 +88,9 @@ TEST_F(CaptionFitTest, EveryCaptionOfAFixedSizeControlStaysWholeInIt)
         SCOPED_TRACE(control->objectName().toStdString() + " \"" + caption.toStdString() + "\"");
         const CaptionPlace place = PlaceOf(control);
         const QFontMetricsF metrics(control->font());
-        const qreal start = place.centred ? place.room.left() + (place.room.width() - metrics.horizontalAdvance(caption)) / 2
-                                          : place.room.left();
+        const qreal start = place.centred
+                                ? place.room.left() + (place.room.width() - metrics.horizontalAdvance(caption)) / 2
+                                : place.room.left();
         const QRectF ink = metrics.tightBoundingRect(caption).translated(start, 0);
         const qreal edge = std::min<qreal>(place.room.left() + place.room.width(), control->width());
         EXPECT_GE(ink.left(), place.room.left());

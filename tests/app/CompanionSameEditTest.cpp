@@ -89,68 +89,76 @@ using T = CompanionSameEditTest;
 // lists, the mastery box of a selected skill, combo boxes, a companion's character with its spells,
 // and the inventory's code and count.
 const std::vector<SameEdit> kEdits{
-        SameEdit{"lead_grid_cell", [](FormTest& t) { static_cast<T&>(t).Cell(1, 1, 1, "42"); },
-                 [](FormTest&) { return std::string(R"({"lead": {"level": 42}})"); }},
-        SameEdit{"lead_grid_cell_clamped", [](FormTest& t) { static_cast<T&>(t).Cell(1, 1, 1, "300"); },
-                 [](FormTest&) { return std::string(R"({"lead": {"level": 300}})"); }},
-        SameEdit{"stars_clamped", [](FormTest& t) { static_cast<T&>(t).Cell(1, 1, 24, "9"); },
-                 [](FormTest&) { return std::string(R"({"lead": {"stars": 9}})"); }},
-        SameEdit{"equipment_code", [](FormTest& t) { static_cast<T&>(t).Cell(1, 1, 15, "204"); },
-                 [](FormTest&) { return std::string(R"({"lead": {"equipment": [{}, {}, {"code": 204, "name": "スターシールド"}]}})"); }},
-        SameEdit{"box", [](FormTest& t) { static_cast<T&>(t).Box(7, "123456"); },
-                 [](FormTest&) { return std::string(R"({"world": {"money": 123456}})"); }},
-        SameEdit{"box_clamped", [](FormTest& t) { static_cast<T&>(t).Box(8, "65000"); },
-                 [](FormTest&) { return std::string(R"({"world": {"food": 65000}})"); }},
-        SameEdit{"position_box", [](FormTest& t) { static_cast<T&>(t).Box(4, "300"); },
-                 [](FormTest&) { return std::string(R"({"world": {"position": {"z": 300}}})"); }},
-        SameEdit{"event_check_list",
-                 [](FormTest& t) {
-                     static_cast<T&>(t).Page(2);
-                     static_cast<T&>(t).Toggle("clstEvnt", 3);
-                 },
-                 [](FormTest& t) { return R"({"events": [)" + Skip(3) + R"({"set": )" + Flag(!static_cast<T&>(t).IsChecked("clstEvnt", 3)) + "}]}"; }},
-        SameEdit{"skill_check_list",
-                 [](FormTest& t) {
-                     static_cast<T&>(t).Page(0);
-                     static_cast<T&>(t).Toggle("clstOugi", 7);
-                 },
-                 [](FormTest& t) {
-                     return R"({"lead": {"skills": [)" + Skip(7) + R"({"learned": )" + Flag(!static_cast<T&>(t).IsChecked("clstOugi", 7)) + "}]}}";
-                 }},
-        SameEdit{"mastery_box",
-                 [](FormTest& t) {
-                     static_cast<T&>(t).Page(0);
-                     static_cast<T&>(t).Click("clstOugi", 4);
-                     static_cast<T&>(t).Box(1, "77");
-                 },
-                 [](FormTest&) { return R"({"lead": {"skills": [)" + Skip(4) + R"({"mastery": 77}]}})"; }},
-        SameEdit{"title_combo", [](FormTest& t) { static_cast<T&>(t).Title(5); },
-                 [](FormTest&) { return std::string(R"({"lead": {"title": {"index": 5, "name": "フェンサー"}}})"); }},
-        SameEdit{"companion_character_and_spell",
-                 [](FormTest& t) {
-                     static_cast<T&>(t).Page(1);
-                     static_cast<T&>(t).Position(3);
-                     static_cast<T&>(t).Character(3);
-                     static_cast<T&>(t).Toggle("clstJutu", 2);
-                 },
-                 // Position 3's spell flag 2 (slot offset 424) holds 155 in the pattern: shown learned, then toggled.
-                 [](FormTest&) {
-                     return std::string(R"({"companions": [{}, {"character": {"index": 3, "name": "アーチェ"}, "spells": [{}, {}, {"learned": false}]}]})");
-                 }},
-        SameEdit{"companion_grid_cell_clamped",
-                 [](FormTest& t) {
-                     static_cast<T&>(t).Position(4);
-                     static_cast<T&>(t).Cell(2, 1, 2, "99999");
-                 },
-                 [](FormTest&) { return std::string(R"({"companions": [{}, {}, {"current_hp": 99999}]})"); }},
-        SameEdit{"inventory_code_and_count",
-                 [](FormTest& t) {
-                     static_cast<T&>(t).Cell(3, 1, 5, "272");
-                     static_cast<T&>(t).Cell(3, 2, 5, "20");
-                 },
-                 [](FormTest&) { return R"({"inventory": [)" + Skip(4) + R"({"code": 272, "count": 20}]})"; }},
-        SameEdit{"inventory_code_clamped", [](FormTest& t) { static_cast<T&>(t).Cell(3, 1, 320, "999"); },
-                 [](FormTest&) { return R"({"inventory": [)" + Skip(319) + R"({"code": 999}]})"; }},
+    SameEdit{"lead_grid_cell", [](FormTest& t) { static_cast<T&>(t).Cell(1, 1, 1, "42"); },
+             [](FormTest&) { return std::string(R"({"lead": {"level": 42}})"); }},
+    SameEdit{"lead_grid_cell_clamped", [](FormTest& t) { static_cast<T&>(t).Cell(1, 1, 1, "300"); },
+             [](FormTest&) { return std::string(R"({"lead": {"level": 300}})"); }},
+    SameEdit{"stars_clamped", [](FormTest& t) { static_cast<T&>(t).Cell(1, 1, 24, "9"); },
+             [](FormTest&) { return std::string(R"({"lead": {"stars": 9}})"); }},
+    SameEdit{"equipment_code", [](FormTest& t) { static_cast<T&>(t).Cell(1, 1, 15, "204"); },
+             [](FormTest&) {
+                 return std::string(R"({"lead": {"equipment": [{}, {}, {"code": 204, "name": "スターシールド"}]}})");
+             }},
+    SameEdit{"box", [](FormTest& t) { static_cast<T&>(t).Box(7, "123456"); },
+             [](FormTest&) { return std::string(R"({"world": {"money": 123456}})"); }},
+    SameEdit{"box_clamped", [](FormTest& t) { static_cast<T&>(t).Box(8, "65000"); },
+             [](FormTest&) { return std::string(R"({"world": {"food": 65000}})"); }},
+    SameEdit{"position_box", [](FormTest& t) { static_cast<T&>(t).Box(4, "300"); },
+             [](FormTest&) { return std::string(R"({"world": {"position": {"z": 300}}})"); }},
+    SameEdit{"event_check_list",
+             [](FormTest& t) {
+                 static_cast<T&>(t).Page(2);
+                 static_cast<T&>(t).Toggle("clstEvnt", 3);
+             },
+             [](FormTest& t) {
+                 return R"({"events": [)" + Skip(3) + R"({"set": )" +
+                        Flag(!static_cast<T&>(t).IsChecked("clstEvnt", 3)) + "}]}";
+             }},
+    SameEdit{"skill_check_list",
+             [](FormTest& t) {
+                 static_cast<T&>(t).Page(0);
+                 static_cast<T&>(t).Toggle("clstOugi", 7);
+             },
+             [](FormTest& t) {
+                 return R"({"lead": {"skills": [)" + Skip(7) + R"({"learned": )" +
+                        Flag(!static_cast<T&>(t).IsChecked("clstOugi", 7)) + "}]}}";
+             }},
+    SameEdit{"mastery_box",
+             [](FormTest& t) {
+                 static_cast<T&>(t).Page(0);
+                 static_cast<T&>(t).Click("clstOugi", 4);
+                 static_cast<T&>(t).Box(1, "77");
+             },
+             [](FormTest&) { return R"({"lead": {"skills": [)" + Skip(4) + R"({"mastery": 77}]}})"; }},
+    SameEdit{"title_combo", [](FormTest& t) { static_cast<T&>(t).Title(5); },
+             [](FormTest&) { return std::string(R"({"lead": {"title": {"index": 5, "name": "フェンサー"}}})"); }},
+    SameEdit{
+        "companion_character_and_spell",
+        [](FormTest& t) {
+            static_cast<T&>(t).Page(1);
+            static_cast<T&>(t).Position(3);
+            static_cast<T&>(t).Character(3);
+            static_cast<T&>(t).Toggle("clstJutu", 2);
+        },
+        // Position 3's spell flag 2 (slot offset 424) holds 155 in the pattern: shown learned, then toggled.
+        [](FormTest&) {
+            return std::string(
+                R"({"companions": [{}, {"character": {"index": 3, "name": "アーチェ"}, "spells": [{}, {}, {"learned": false}]}]})");
+        }},
+    SameEdit{"companion_grid_cell_clamped",
+             [](FormTest& t) {
+                 static_cast<T&>(t).Position(4);
+                 static_cast<T&>(t).Cell(2, 1, 2, "99999");
+             },
+             [](FormTest&) { return std::string(R"({"companions": [{}, {}, {"current_hp": 99999}]})"); }},
+    SameEdit{"inventory_code_and_count",
+             [](FormTest& t) {
+                 static_cast<T&>(t).Cell(3, 1, 5, "272");
+                 static_cast<T&>(t).Cell(3, 2, 5, "20");
+             },
+             [](FormTest&) { return R"({"inventory": [)" + Skip(4) + R"({"code": 272, "count": 20}]})"; }},
+    SameEdit{"inventory_code_clamped", [](FormTest& t) { static_cast<T&>(t).Cell(3, 1, 320, "999"); },
+             [](FormTest&) { return R"({"inventory": [)" + Skip(319) + R"({"code": 999}]})"; }},
 };
 
 INSTANTIATE_TEST_SUITE_P(FieldKinds, CompanionSameEditTest, ::testing::ValuesIn(kEdits),

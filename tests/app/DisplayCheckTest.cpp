@@ -43,8 +43,7 @@ TEST(DisplayCheckTest, AWindowNeedsTheDisplayOfThePlatformItWillUse)
 
 TEST(DisplayCheckTest, TheEditorWithoutADisplaySaysSoInOneLineAndEndsWithStatusOne)
 {
-    const QString program =
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("solmerica-editor"));
+    const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("solmerica-editor"));
     if (!QFileInfo(program).isExecutable())
         GTEST_SKIP() << "the editor is not built next to the tests";
     QTemporaryDir runtime;

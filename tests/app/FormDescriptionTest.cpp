@@ -392,8 +392,8 @@ TEST_F(FormDescriptionTest, TheWidestValuesAndLabelsFitTheirGridColumns)
         int grid, col;
         const char* text;
     } widest[] = {
-        {1, 1, "9999999"}, {2, 1, "9999999"}, {1, 1, "65535"}, {3, 1, "319"}, {3, 2, "15"},
-        {1, 0, "Sレンジ斬"}, {2, 0, "現在HP"}, {3, 0, "持物320"},
+        {1, 1, "9999999"}, {2, 1, "9999999"},   {1, 1, "65535"},  {3, 1, "319"},
+        {3, 2, "15"},      {1, 0, "Sレンジ斬"}, {2, 0, "現在HP"}, {3, 0, "持物320"},
     };
     for (const auto& w : widest) {
         SCOPED_TRACE(w.text);

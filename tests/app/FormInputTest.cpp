@@ -75,9 +75,9 @@ TEST_F(FormInputTest, CtrlTabTurnsThePagesFromEveryKindOfControl)
         int page;
     };
     const FromCase cases[] = {
-        {"cmbTitle", 0}, {"sGrid1", 0},  {"clstOugi", 0},  {"txtValue1", 0}, {"btnStatus1", 0},
-        {"cmbChara", 1}, {"rdoChara2", 1}, {"clstJutu", 1}, {"chkNpc", 1},   {"sGrid3", 2},
-        {"txtValue7", 2}, {"clstItem", 2}, {"btnSetItem", 2},
+        {"cmbTitle", 0},  {"sGrid1", 0},    {"clstOugi", 0},   {"txtValue1", 0}, {"btnStatus1", 0},
+        {"cmbChara", 1},  {"rdoChara2", 1}, {"clstJutu", 1},   {"chkNpc", 1},    {"sGrid3", 2},
+        {"txtValue7", 2}, {"clstItem", 2},  {"btnSetItem", 2},
     };
     for (const FromCase& c : cases) {
         SCOPED_TRACE(c.control);

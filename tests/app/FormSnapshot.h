@@ -18,7 +18,6 @@
 
 #include <string>
 
-
 namespace FormSnapshot {
 
 inline bool IsFormControl(const QObject* object)
@@ -44,12 +43,11 @@ inline QString Describe(const QWidget* w)
     const QRect g = w->geometry();
     line << QStringLiteral("%1,%2 %3x%4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height());
     line << (w->isHidden() ? QStringLiteral("hidden") : QStringLiteral("shown"))
-         << (w->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled"))
-         << w->font().toString() << w->palette().color(QPalette::Active, QPalette::Base).name()
-         << w->palette().color(QPalette::Disabled, QPalette::Base).name()
-         << w->palette().color(QPalette::Window).name()
-         << (w->autoFillBackground() ? QStringLiteral("filled") : QString())
-         << QStringLiteral("tag %1").arg(TagOf(w)) << QString::number(static_cast<int>(w->focusPolicy()));
+         << (w->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled")) << w->font().toString()
+         << w->palette().color(QPalette::Active, QPalette::Base).name()
+         << w->palette().color(QPalette::Disabled, QPalette::Base).name() << w->palette().color(QPalette::Window).name()
+         << (w->autoFillBackground() ? QStringLiteral("filled") : QString()) << QStringLiteral("tag %1").arg(TagOf(w))
+         << QString::number(static_cast<int>(w->focusPolicy()));
     if (const auto* label = qobject_cast<const QLabel*>(w))
         line << label->text();
     if (const auto* button = qobject_cast<const QAbstractButton*>(w))
@@ -69,9 +67,15 @@ inline QString Describe(const QWidget* w)
             line << list->item(i)->text() + (list->Checked(i) ? QStringLiteral(" [x]") : QStringLiteral(" [ ]"));
     }
     if (const auto* grid = dynamic_cast<const TStrColGrid*>(w)) {
-        line << QStringLiteral("%1x%2 fixed %3,%4 at %5,%6 font %7 %8").arg(grid->ColCount()).arg(grid->RowCount())
-                    .arg(grid->FixedCols()).arg(grid->FixedRows()).arg(grid->Col()).arg(grid->Row())
-                    .arg(grid->Font().Name()).arg(grid->Font().Height());
+        line << QStringLiteral("%1x%2 fixed %3,%4 at %5,%6 font %7 %8")
+                    .arg(grid->ColCount())
+                    .arg(grid->RowCount())
+                    .arg(grid->FixedCols())
+                    .arg(grid->FixedRows())
+                    .arg(grid->Col())
+                    .arg(grid->Row())
+                    .arg(grid->Font().Name())
+                    .arg(grid->Font().Height());
         for (int col = 0; col < grid->ColCount(); ++col)
             line << QString::number(grid->ColWidths(col));
         for (int row = 0; row < grid->RowCount(); ++row) {

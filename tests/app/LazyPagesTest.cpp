@@ -97,7 +97,8 @@ TEST_F(LazyPagesTest, EveryOrderOfBuildingGivesTheFormBuiltAtOnce)
              ShowPage(form, 1);
              ShowPage(form, 0);
          }},
-        {"page 2 shown first", [](TFrmMain& form) {
+        {"page 2 shown first",
+         [](TFrmMain& form) {
              ShowPage(form, 1);
              ShowPage(form, 0);
          }},

@@ -69,8 +69,8 @@ public:
             return QPoint(rect.right() - 4, rect.center().y());
         };
         QTest::mousePress(skills->viewport(), Qt::LeftButton, {}, at(0));
-        QMouseEvent drag(QEvent::MouseMove, at(4), skills->viewport()->mapToGlobal(at(4)), Qt::NoButton,
-                         Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent drag(QEvent::MouseMove, at(4), skills->viewport()->mapToGlobal(at(4)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
         QApplication::sendEvent(skills->viewport(), &drag);
         QTest::mouseRelease(skills->viewport(), Qt::LeftButton, {}, at(4));
     }
@@ -98,11 +98,12 @@ TEST_P(SkillSelectionTest, TypedMasteryLandsInTheSelectedSkill)
     EXPECT_EQ(FieldOf(file, 1, slot::kSkillFlags + 4, 1), c.checksTheSkill ? 1u : 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ways, SkillSelectionTest,
-    testing::Values(SkillSelectionCase{"ClickingTheSkillsCheckBox", "55", SkillSelectionTest::ClickTheCheckBox, true, "66"},
-                    SkillSelectionCase{"DraggingTheSelection", nullptr, SkillSelectionTest::DragTheSelection, false, "77"}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ways, SkillSelectionTest,
+                         testing::Values(SkillSelectionCase{"ClickingTheSkillsCheckBox", "55",
+                                                            SkillSelectionTest::ClickTheCheckBox, true, "66"},
+                                         SkillSelectionCase{"DraggingTheSelection", nullptr,
+                                                            SkillSelectionTest::DragTheSelection, false, "77"}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 struct WorldClickCase {
     const char* name;
@@ -123,7 +124,9 @@ TEST_F(ListClickTest, ClickingAWorldStatesCheckBoxMakesThatStateTheSavedOne)
     };
     for (const WorldClickCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString path = SrmBuilder().Valid(1).Put(1, slot::kWorldState, 1, 0x30 | c.storedState)
+        const QString path = SrmBuilder()
+                                 .Valid(1)
+                                 .Put(1, slot::kWorldState, 1, 0x30 | c.storedState)
                                  .WriteTo(dir, QString::fromLatin1(c.name) + ".srm");
         Open(path);
         ShowPage(2);

@@ -133,9 +133,8 @@ TEST_F(ListsInThisProcess, NoNameMakesAListScrollSideways)
     if (const char* wanted = std::getenv("LC_ALL"); wanted != nullptr && *wanted != '\0') {
         ASSERT_STREQ(std::setlocale(LC_CTYPE, nullptr), wanted) << "the locale " << wanted << " is not installed";
     }
-    const double scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
-                             ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
-                             : 1.0;
+    const double scale =
+        qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1.0;
 
     for (const ListRow& row : kLists) {
         SCOPED_TRACE(row.name);
@@ -181,8 +180,8 @@ TEST(ListsUnderEveryLocaleAndScale, ShowTheSameEntriesAndNoSidewaysBar)
         FAIL() << "the locale ja_JP.UTF-8 is not installed: scripts/install-deps generates it";
 
     const Setting settings[] = {
-        {"C.UTF-8", "1", ""},           {"C.UTF-8", "2", ""},           {"ja_JP.UTF-8", "1", ""},
-        {"ja_JP.UTF-8", "2", ""},       {"C.UTF-8", "1", "windows"},    {"ja_JP.UTF-8", "2", "windows"},
+        {"C.UTF-8", "1", ""},     {"C.UTF-8", "2", ""},        {"ja_JP.UTF-8", "1", ""},
+        {"ja_JP.UTF-8", "2", ""}, {"C.UTF-8", "1", "windows"}, {"ja_JP.UTF-8", "2", "windows"},
     };
     for (const Setting& setting : settings) {
         const std::string name = std::string(setting.locale) + " " + setting.scale + "x " + setting.style;

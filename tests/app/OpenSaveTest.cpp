@@ -104,9 +104,14 @@ struct RefusedFile {
 TEST_F(OpenSaveTest, RefusedFilesLeaveTheEmptyStateWithNoFileNamed)
 {
     const RefusedFile cases[] = {
-        {"one byte too small", [](const QTemporaryDir& d) { return SrmBuilder(8191).Valid(1).WriteTo(d, "small.srm"); }},
+        {"one byte too small",
+         [](const QTemporaryDir& d) { return SrmBuilder(8191).Valid(1).WriteTo(d, "small.srm"); }},
         {"no slot holds a save", [](const QTemporaryDir& d) { return SrmBuilder().Pattern().WriteTo(d, "none.srm"); }},
-        {"a directory", [](const QTemporaryDir& d) { QDir(d.path()).mkdir("folder.srm"); return d.filePath("folder.srm"); }},
+        {"a directory",
+         [](const QTemporaryDir& d) {
+             QDir(d.path()).mkdir("folder.srm");
+             return d.filePath("folder.srm");
+         }},
         {"a missing path", [](const QTemporaryDir& d) { return d.filePath("missing.srm"); }},
     };
     const QString loaded = SrmBuilder().Valid(1).Put(1, slot::kLeadLevel, 1, 42).WriteTo(dir, "loaded.srm");
@@ -178,8 +183,8 @@ TEST_F(OpenSaveTest, AFailedOpenEmptiesTheValuesButKeepsPositionSlotPageAndWhatS
     EXPECT_TRUE(Radio(4)->isChecked());
     EXPECT_EQ(form->SaveData().SlotBase, 2 * 2560);
     EXPECT_EQ(Control<QTabWidget>(QStringLiteral("pCtrl"))->currentIndex(), 2);
-    for (const char* name : {"sGrid1", "sGrid2", "sGrid3", "clstOugi", "clstJutu", "clstItem", "clstEvnt",
-                             "cmbTitle", "cmbChara", "chkNpc"})
+    for (const char* name : {"sGrid1", "sGrid2", "sGrid3", "clstOugi", "clstJutu", "clstItem", "clstEvnt", "cmbTitle",
+                             "cmbChara", "chkNpc"})
         EXPECT_TRUE(Control<QWidget>(QString::fromLatin1(name))->isEnabled()) << name;
     for (int n = 2; n <= 10; ++n)
         EXPECT_TRUE(Box(n)->isEnabled()) << n;

@@ -239,8 +239,12 @@ TEST_F(PagesTest, TheSameCharacterInTwoSlotsShowsAndSavesTheCurrentSlotsMarks)
 {
     SrmBuilder builder;
     builder.Valid(1).Valid(3);
-    builder.Put(1, slot::Companion(2), 1, slot::kArche).Put(1, slot::SpellFlags(2) + 0, 1, 1).Put(1, slot::SpellFlags(2) + 1, 1, 1);
-    builder.Put(3, slot::Companion(2), 1, slot::kArche).Put(3, slot::SpellFlags(2) + 5, 1, 3).Put(3, slot::SpellFlags(2) + 23, 1, 1);
+    builder.Put(1, slot::Companion(2), 1, slot::kArche)
+        .Put(1, slot::SpellFlags(2) + 0, 1, 1)
+        .Put(1, slot::SpellFlags(2) + 1, 1, 1);
+    builder.Put(3, slot::Companion(2), 1, slot::kArche)
+        .Put(3, slot::SpellFlags(2) + 5, 1, 3)
+        .Put(3, slot::SpellFlags(2) + 23, 1, 1);
     const QString path = builder.WriteTo(dir, "same.srm");
     Open(path);
     EXPECT_EQ(Marks(List("clstJutu")), MarksOf(24, {0, 1}));
@@ -249,12 +253,17 @@ TEST_F(PagesTest, TheSameCharacterInTwoSlotsShowsAndSavesTheCurrentSlotsMarks)
     SaveAnswering(MessageAnswer::Yes);
     const auto file = ReadBytes(path);
     for (int i = 0; i < 32; ++i)
-        EXPECT_EQ(FieldOf(file, 3, slot::SpellFlags(2) + i, 1), FieldOf(builder.bytes, 3, slot::SpellFlags(2) + i, 1)) << i;
+        EXPECT_EQ(FieldOf(file, 3, slot::SpellFlags(2) + i, 1), FieldOf(builder.bytes, 3, slot::SpellFlags(2) + i, 1))
+            << i;
 }
 
 TEST_F(PagesTest, ChoosingTheShownCharacterAgainKeepsHandSetMarks)
 {
-    Open(SrmBuilder().Valid(1).Put(1, slot::Companion(2), 1, slot::kMint).Put(1, slot::SpellFlags(2) + 2, 1, 1).WriteTo(dir, "m.srm"));
+    Open(SrmBuilder()
+             .Valid(1)
+             .Put(1, slot::Companion(2), 1, slot::kMint)
+             .Put(1, slot::SpellFlags(2) + 2, 1, 1)
+             .WriteTo(dir, "m.srm"));
     TCheckListBox* spells = List("clstJutu");
     spells->SetChecked(7, true);
     ChooseCharacter(1);  // "ミント", already shown
@@ -298,7 +307,11 @@ TEST_F(PagesTest, SpellListFollowsTheCharacterWithoutAFileButStaysUnmarkedAndLoc
     EXPECT_FALSE(Button("btnSelClst3")->isEnabled());
 
     // Opening a file whose shown companion is that character loads its marks and unlocks the buttons.
-    Open(SrmBuilder().Valid(1).Put(1, slot::Companion(2), 1, slot::kMint).Put(1, slot::SpellFlags(2) + 3, 1, 1).WriteTo(dir, "m.srm"));
+    Open(SrmBuilder()
+             .Valid(1)
+             .Put(1, slot::Companion(2), 1, slot::kMint)
+             .Put(1, slot::SpellFlags(2) + 3, 1, 1)
+             .WriteTo(dir, "m.srm"));
     EXPECT_EQ(Marks(spells), MarksOf(18, {3}));
     EXPECT_TRUE(Button("btnSelClst3")->isEnabled());
     EXPECT_TRUE(Button("btnSelClst4")->isEnabled());
@@ -378,7 +391,11 @@ TEST_F(PagesTest, AMouseToggleOfTheCheckBoxRaisesTheWorldStateRule)
 
 TEST_F(PagesTest, F11FillsAndF12EmptiesTheInventoryAfterTheQuestion)
 {
-    Open(SrmBuilder().Valid(1).Put(1, slot::kInventoryCodes + 319, 1, 5).Put(1, slot::kInventoryAttributes + 319, 1, 3).WriteTo(dir, "inv.srm"));
+    Open(SrmBuilder()
+             .Valid(1)
+             .Put(1, slot::kInventoryCodes + 319, 1, 5)
+             .Put(1, slot::kInventoryAttributes + 319, 1, 3)
+             .WriteTo(dir, "inv.srm"));
     TStrColGrid* inventory = Grid(3);
     FocusCell(3, 1, 1);
 

@@ -19,8 +19,8 @@ inline constexpr int kInventoryAttributes = 889;
 inline constexpr int kFoodWords = 2343;
 inline constexpr int kWorldState = 2354;
 constexpr int Companion(int position) { return 118 + 47 * (position - 2); }
-inline constexpr int kCompanionLevel = 14;       // within a companion record
-inline constexpr int kCompanionEquipment = 22;   // within a companion record
+inline constexpr int kCompanionLevel = 14;      // within a companion record
+inline constexpr int kCompanionEquipment = 22;  // within a companion record
 constexpr int SpellFlags(int position) { return 390 + 32 * (position - 2); }
 // Character codes of the character byte's low nibble.
 inline constexpr int kMint = 2, kKlarth = 6, kArche = 3, kChester = 4;

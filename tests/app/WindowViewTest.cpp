@@ -42,8 +42,8 @@ TEST_F(WindowViewTest, NumbersAndNamesGoInAndOutAsTheirTextsWould)
         }
     }
 
-    const char* const texts[] = {"0", "7", "007", "65535", "1234567890", "2147483648", " 42", "+5", "-5",
-                                 "$1F", "0x1f", "12a", "abc", "", "１２", "（なし）"};
+    const char* const texts[] = {"0",  "7",   "007",  "65535", "1234567890", "2147483648", " 42",  "+5",
+                                 "-5", "$1F", "0x1f", "12a",   "abc",        "",           "１２", "（なし）"};
     for (const char* text : texts) {
         SCOPED_TRACE(text);
         Grid(2)->SetCells(1, 9, QString::fromUtf8(text));
@@ -82,7 +82,7 @@ TEST_F(WindowViewTest, EveryCellReadsAsItsTextAfterAnyMixOfChanges)
     std::mt19937 random(9);
     auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
     const QString foreignTexts[] = {QStringLiteral("5"), QStringLiteral("0"), QStringLiteral("123"),
-                                    QStringLiteral("x"), QString(), QStringLiteral("（なし）")};
+                                    QStringLiteral("x"), QString(),           QStringLiteral("（なし）")};
     grid->SetColCount(4);
     grid->SetRowCount(12);
     for (int step = 0; step < 3000; ++step) {
@@ -202,15 +202,22 @@ TEST_F(WindowViewTest, EveryWayAValueChangesReachesTheSavedSlot)
          1,
          {{kLeadHp, 2, 1234}}},
         {"pasted into a cell", [&] { pasteIntoCell(1, 1, 2, QStringLiteral("777")); }, 1, {{kLeadHp, 2, 777}}},
-        {"a preset button", [&] { Button("btnStatus1")->click(); }, 1,
-         {{slot::kLeadLevel, 1, 99}, {kLeadHp, 2, 9999}, {slot::kLeadMaxHp, 2, 9999}, {slot::kLeadExperience, 3, 9999999}}},
+        {"a preset button",
+         [&] { Button("btnStatus1")->click(); },
+         1,
+         {{slot::kLeadLevel, 1, 99},
+          {kLeadHp, 2, 9999},
+          {slot::kLeadMaxHp, 2, 9999},
+          {slot::kLeadExperience, 3, 9999999}}},
         {"the inventory filled by F11",
          [&] {
              FocusCell(3, 1, 1);
              answerYesTo(Qt::Key_F11);
          },
          1,
-         {{slot::kInventoryCodes, 1, 1}, {slot::kInventoryAttributes, 1, 0x2F}, {slot::kInventoryCodes + 299, 1, 300 - 256},
+         {{slot::kInventoryCodes, 1, 1},
+          {slot::kInventoryAttributes, 1, 0x2F},
+          {slot::kInventoryCodes + 299, 1, 300 - 256},
           {slot::kInventoryAttributes + 299, 1, 0x8F}}},
         {"the inventory emptied by F12",
          [&] {
@@ -218,7 +225,9 @@ TEST_F(WindowViewTest, EveryWayAValueChangesReachesTheSavedSlot)
              answerYesTo(Qt::Key_F12);
          },
          1,
-         {{slot::kInventoryCodes, 1, 0}, {slot::kInventoryAttributes, 1, 0x20}, {slot::kInventoryCodes + 1, 1, 0},
+         {{slot::kInventoryCodes, 1, 0},
+          {slot::kInventoryAttributes, 1, 0x20},
+          {slot::kInventoryCodes + 1, 1, 0},
           {slot::kInventoryAttributes + 1, 1, 0}}},
         {"the count button",
          [&] {
@@ -226,7 +235,9 @@ TEST_F(WindowViewTest, EveryWayAValueChangesReachesTheSavedSlot)
              Button("btnSetItem")->click();
          },
          1,
-         {{slot::kInventoryAttributes, 1, 0x29}, {slot::kInventoryAttributes + 1, 1, 9}, {slot::kInventoryAttributes + 2, 1, 0}}},
+         {{slot::kInventoryAttributes, 1, 0x29},
+          {slot::kInventoryAttributes + 1, 1, 9},
+          {slot::kInventoryAttributes + 2, 1, 0}}},
         {"typed into a box", [&] { TypeIntoBox(7, "123456"); }, 1, {{kMoney, 3, 123456}}},
         {"a switch to slot 2 and back",
          [&] {

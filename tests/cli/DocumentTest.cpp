@@ -1,5 +1,9 @@
-#include <gmock/gmock.h>
+#include "CliFixture.h"
+#include "cli/SaveDocument.h"
+#include "savedata/LittleEndian.h"
+#include "tests/savedata/RoundTripOracle.h"
 
+#include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 
 #include <fstream>
@@ -7,36 +11,42 @@
 #include <random>
 #include <set>
 
-#include "CliFixture.h"
-#include "cli/SaveDocument.h"
-#include "savedata/LittleEndian.h"
-#include "tests/savedata/RoundTripOracle.h"
-
 namespace savecli::testing_support {
 namespace {
 
-using ::testing::HasSubstr;
 using nlohmann::json;
+using ::testing::HasSubstr;
 
 // Every path of a document with its type, array indices written as [].
-void Paths(const json& value, const std::string& at, std::map<std::string, std::string>& out) {
-    const char* type = value.is_object() ? "object" : value.is_array() ? "array" : value.is_boolean() ? "boolean" : value.is_number() ? "number" : value.is_string() ? "string" : "null";
-    if (!at.empty()) out[at] = type;
+void Paths(const json& value, const std::string& at, std::map<std::string, std::string>& out)
+{
+    const char* type = value.is_object()    ? "object"
+                       : value.is_array()   ? "array"
+                       : value.is_boolean() ? "boolean"
+                       : value.is_number()  ? "number"
+                       : value.is_string()  ? "string"
+                                            : "null";
+    if (!at.empty())
+        out[at] = type;
     if (value.is_object()) {
-        for (const auto& [key, child] : value.items()) Paths(child, at + "/" + key, out);
+        for (const auto& [key, child] : value.items())
+            Paths(child, at + "/" + key, out);
     } else if (value.is_array()) {
-        for (const auto& child : value) Paths(child, at + "[]", out);
+        for (const auto& child : value)
+            Paths(child, at + "[]", out);
     }
 }
 
 // The table of docs/save-json.md: path and type of every key.
-std::map<std::string, std::string> PublishedPaths() {
+std::map<std::string, std::string> PublishedPaths()
+{
     std::ifstream in(std::string(SOURCE_DIR) + "/docs/save-json.md");
     EXPECT_TRUE(in) << "docs/save-json.md";
     std::map<std::string, std::string> paths;
     // Rows of the form "| `/lead/level` | number | ... |".
     for (std::string line; std::getline(in, line);) {
-        if (line.rfind("| `/", 0) != 0) continue;
+        if (line.rfind("| `/", 0) != 0)
+            continue;
         const auto end = line.find('`', 3);
         const auto type = line.find("| ", end) + 2;
         paths[line.substr(3, end - 3)] = line.substr(type, line.find(' ', type) - type);
@@ -46,17 +56,20 @@ std::map<std::string, std::string> PublishedPaths() {
 
 // A save whose slot `slot` holds random bytes behind its signature, with a companion of each kind
 // of spell list, so that every path of the document appears.
-savedata::SaveFile RandomSave(unsigned seed, int slot = 1) {
+savedata::SaveFile RandomSave(unsigned seed, int slot = 1)
+{
     savedata::SaveFile save;
     std::mt19937 random(seed);
-    for (auto& b : save.SaveImage) b = static_cast<std::uint8_t>(random());
+    for (auto& b : save.SaveImage)
+        b = static_cast<std::uint8_t>(random());
     save.SlotBase = static_cast<std::int32_t>((slot - 1) * savedata::kSlotSize);
     const auto bytes = save.CurrentSlot();
     std::copy(savedata::kSlotSignature.begin(), savedata::kSlotSignature.end(), bytes.begin());
     return save;
 }
 
-TEST(DocumentTest, PublishedFormatMatchesWhatDumpWrites) {
+TEST(DocumentTest, PublishedFormatMatchesWhatDumpWrites)
+{
     savedata::SaveFile save = RandomSave(3);
     // Characters with each spell list at the four positions: ミント (2), クラｰス (6), アーチェ (3), none (4).
     const std::array<std::uint8_t, 4> codes{2, 6, 3, 4};
@@ -75,17 +88,19 @@ TEST(DocumentTest, PublishedFormatMatchesWhatDumpWrites) {
             EXPECT_EQ(it->second, type) << path;
         }
     }
-    for (const auto& [path, type] : published) EXPECT_TRUE(dumped.count(path)) << path << " is published but not written";
+    for (const auto& [path, type] : published)
+        EXPECT_TRUE(dumped.count(path)) << path << " is published but not written";
 }
 
-TEST(DocumentTest, DumpShowsWhatTheWindowShows) {
+TEST(DocumentTest, DumpShowsWhatTheWindowShows)
+{
     savedata::SaveFile save = RandomSave(5, 2);
     const auto slot = save.CurrentSlot();
-    slot[85] = 42;                           // lead level
+    slot[85] = 42;                              // lead level
     savedata::WriteLE(slot, 107, 3, 12345678);  // lead experience above what the grid shows
-    slot[550 + 4] = 150;                     // mastery of skill 4 above 100
-    slot[2362] = 20;                         // title above the list
-    slot[569 + 11] = 0x10;                   // inventory place 12: code 272, count 5
+    slot[550 + 4] = 150;                        // mastery of skill 4 above 100
+    slot[2362] = 20;                            // title above the list
+    slot[569 + 11] = 0x10;                      // inventory place 12: code 272, count 5
     slot[889 + 11] = 0x95;
     slot[165] = static_cast<std::uint8_t>((slot[165] & 0xF0) | 9);  // position 3: an unknown character code
     const json document = DumpSlot(save);
@@ -95,7 +110,8 @@ TEST(DocumentTest, DumpShowsWhatTheWindowShows) {
     EXPECT_EQ(document["lead"]["skills"][4]["mastery"], 100);
     EXPECT_FALSE(document["lead"]["skills"][2].contains("mastery"));
     EXPECT_EQ(document["lead"]["title"], (json{{"index", 13}, {"name", "（空白）"}}));
-    EXPECT_EQ(document["inventory"][11], (json{{"place", 12}, {"code", 272}, {"name", "マジカルルージュ"}, {"count", 5}}));
+    EXPECT_EQ(document["inventory"][11],
+              (json{{"place", 12}, {"code", 272}, {"name", "マジカルルージュ"}, {"count", 5}}));
     EXPECT_EQ(document["companions"][1]["position"], 3);
     EXPECT_EQ(document["companions"][1]["character"]["name"], "？？？？");
     EXPECT_EQ(document["companions"][1]["spells"], json::array());
@@ -104,14 +120,17 @@ TEST(DocumentTest, DumpShowsWhatTheWindowShows) {
 // What the window's save without an edit gives after the user has visited every companion position:
 // each visit stores that position's record and spell flags; the common fields and the mastery bytes
 // come out as one round trip leaves them.
-savedata::SlotBytes WindowSaveAfterVisitingEveryPosition(savedata::SlotBytes slot, int slotNumber) {
-    for (int position = 2; position <= 5; ++position) slot = savedata::ExpectedAfterRoundTrip(slot, position);
+savedata::SlotBytes WindowSaveAfterVisitingEveryPosition(savedata::SlotBytes slot, int slotNumber)
+{
+    for (int position = 2; position <= 5; ++position)
+        slot = savedata::ExpectedAfterRoundTrip(slot, position);
     slot[savedata::kSlotIndexOffset] = static_cast<std::uint8_t>(slotNumber - 1);
     slot[savedata::kChecksumOffset] = savedata::SlotChecksum(slot);
     return slot;
 }
 
-TEST(DocumentTest, DumpThenLoadOfTheUnchangedDocumentGivesTheWindowsSaveWithoutAnEdit) {
+TEST(DocumentTest, DumpThenLoadOfTheUnchangedDocumentGivesTheWindowsSaveWithoutAnEdit)
+{
     for (unsigned seed = 1; seed <= 200; ++seed) {
         const int slotNumber = 1 + static_cast<int>(seed % 3);
         savedata::SaveFile save = RandomSave(seed, slotNumber);
@@ -139,7 +158,8 @@ TEST(DocumentTest, DumpThenLoadOfTheUnchangedDocumentGivesTheWindowsSaveWithoutA
 }
 
 // The same through the program and real files: dump to text, load from stdin.
-TEST_F(CliTest, DumpThenLoadThroughTheProgramWritesOnlyTheSlot) {
+TEST_F(CliTest, DumpThenLoadThroughTheProgramWritesOnlyTheSlot)
+{
     const std::string file = Write("game.srm", SaveBytes({1, 2, 3}, 21, 8200));
     const Bytes before = Read(file);
     ASSERT_EQ(Run({"dump", file, "--slot", "2"}), kSuccess) << err;
@@ -166,14 +186,17 @@ struct Edit {
 class DocumentEdit : public CliTest, public ::testing::WithParamInterface<Edit> {};
 
 // A value above its limit is brought down as the window does, with one warning naming it.
-TEST_P(DocumentEdit, ClampsWithOneWarningEach) {
+TEST_P(DocumentEdit, ClampsWithOneWarningEach)
+{
     const std::string file = Write("game.srm", SaveBytes({1}, 4));
     ASSERT_EQ(Run({"load", file, "--slot", "1"}, GetParam().document), kSuccess) << err;
     std::vector<std::string> lines;
     std::istringstream in(err);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
     ASSERT_EQ(lines.size(), GetParam().warnings.size()) << err;
-    for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_THAT(lines[i], HasSubstr(GetParam().warnings[i]));
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_THAT(lines[i], HasSubstr(GetParam().warnings[i]));
     EXPECT_EQ(Run({"check", file}), kSuccess) << out;
 }
 
@@ -182,16 +205,25 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Edit{"level", R"({"lead": {"level": 300}})", {"/lead/level: 300 is above its limit; 255 is stored"}},
         Edit{"stars", R"({"lead": {"stars": 9}})", {"/lead/stars: 9 is above its limit; 8 is stored"}},
-        Edit{"equipment", R"({"companions": [{"equipment": [{"code": 400}]}]})", {"/companions/0/equipment/0/code: 400 is above its limit; 319 is stored"}},
-        Edit{"money_and_food", R"({"world": {"money": 20000000, "food": 60001}})",
+        Edit{"equipment",
+             R"({"companions": [{"equipment": [{"code": 400}]}]})",
+             {"/companions/0/equipment/0/code: 400 is above its limit; 319 is stored"}},
+        Edit{"money_and_food",
+             R"({"world": {"money": 20000000, "food": 60001}})",
              {"/world/money: 20000000 is above its limit; 16777215", "/world/food: 60001 is above its limit; 60000"}},
-        Edit{"mastery", R"({"lead": {"skills": [{}, {}, {}, {}, {"mastery": 101}]}})", {"/lead/skills/4/mastery: 101 is above its limit; 100"}},
-        Edit{"inventory", R"({"inventory": [{}, {"code": 320, "count": 16}]})",
+        Edit{"mastery",
+             R"({"lead": {"skills": [{}, {}, {}, {}, {"mastery": 101}]}})",
+             {"/lead/skills/4/mastery: 101 is above its limit; 100"}},
+        Edit{"inventory",
+             R"({"inventory": [{}, {"code": 320, "count": 16}]})",
              {"/inventory/1/code: 320 is above its limit; 319", "/inventory/1/count: 16 is above its limit; 15"}},
-        Edit{"within_limits", R"({"lead": {"level": 255, "experience": 9999999}, "world": {"time": {"hours": 255}}})", {}}),
+        Edit{"within_limits",
+             R"({"lead": {"level": 255, "experience": 9999999}, "world": {"time": {"hours": 255}}})",
+             {}}),
     [](const auto& p) { return std::string(p.param.name); });
 
-TEST_F(CliTest, LoadedValuesReachTheSlotBytes) {
+TEST_F(CliTest, LoadedValuesReachTheSlotBytes)
+{
     const std::string file = Write("game.srm", SaveBytes({3}, 8));
     const char* document = R"({"lead": {"level": 300, "equipment": [{"code": 103, "name": "ロングソード"}]},
         "companions": [{}, {"character": {"index": 2, "name": "クラｰス"}, "spells": [{"learned": true}]}],

@@ -1,16 +1,16 @@
-#include <gmock/gmock.h>
-
-#include <nlohmann/json.hpp>
-
 #include "CliFixture.h"
 #include "savedata/LittleEndian.h"
+
+#include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
 
 namespace savecli::testing_support {
 namespace {
 
 using ::testing::HasSubstr;
 
-TEST_F(CliTest, InfoShowsEachSlotAsTheWindowWould) {
+TEST_F(CliTest, InfoShowsEachSlotAsTheWindowWould)
+{
     Bytes bytes = SaveBytes({2, 3}, 11, 9000);
     // Slot 2: level 12, time 3:07, money 123456; the food words make no difference here.
     const auto slot2 = std::span<std::uint8_t>(bytes).subspan(FileOffset(2), savedata::kSlotSize);
@@ -20,7 +20,8 @@ TEST_F(CliTest, InfoShowsEachSlotAsTheWindowWould) {
     savedata::WriteLE(slot2, 2303, 3, 123456);
     // Recomputed seal for slot 2; slot 3 keeps a broken one.
     std::uint32_t sum = 0;
-    for (std::size_t k = 0; k < savedata::kChecksumOffset; ++k) sum += slot2[k];
+    for (std::size_t k = 0; k < savedata::kChecksumOffset; ++k)
+        sum += slot2[k];
     slot2[savedata::kChecksumOffset] = static_cast<std::uint8_t>(0u - sum);
     bytes[FileOffset(3, 5)] = 0;
     const std::string file = Write("info.srm", bytes);
@@ -44,7 +45,8 @@ TEST_F(CliTest, InfoShowsEachSlotAsTheWindowWould) {
 }
 
 // A file that nobody may write can still be looked at; only the commands that write refuse it.
-TEST_F(CliTest, ReadOnlyFileCanBeInspectedButNotSealed) {
+TEST_F(CliTest, ReadOnlyFileCanBeInspectedButNotSealed)
+{
     Bytes bytes = SaveBytes({1});
     bytes[FileOffset(1, 40)] ^= 1;
     const std::string file = Write("readonly.srm", bytes);

@@ -1,9 +1,9 @@
+#include "CliFixture.h"
+#include "savedata/FaultInjectingFileServices.h"
+
 #include <gmock/gmock.h>
 
 #include <cerrno>
-
-#include "CliFixture.h"
-#include "savedata/FaultInjectingFileServices.h"
 
 namespace savecli::testing_support {
 namespace {
@@ -11,10 +11,12 @@ namespace {
 using ::testing::HasSubstr;
 
 // Offsets of the slot that differ between two files of the same size.
-std::vector<std::size_t> ChangedSlotOffsets(const Bytes& before, const Bytes& after, int slot) {
+std::vector<std::size_t> ChangedSlotOffsets(const Bytes& before, const Bytes& after, int slot)
+{
     std::vector<std::size_t> changed;
     for (std::size_t i = 0; i < before.size(); ++i) {
-        if (before[i] == after[i]) continue;
+        if (before[i] == after[i])
+            continue;
         changed.push_back(i >= FileOffset(slot) && i < FileOffset(slot + 1) ? i - FileOffset(slot) : 100000 + i);
     }
     return changed;
@@ -28,7 +30,8 @@ struct HexEditCase {
 
 class SealAfterHexEdit : public CliTest, public ::testing::WithParamInterface<HexEditCase> {};
 
-TEST_P(SealAfterHexEdit, CheckFailsSealMendsOnlyIndexAndChecksumCheckPasses) {
+TEST_P(SealAfterHexEdit, CheckFailsSealMendsOnlyIndexAndChecksumCheckPasses)
+{
     const HexEditCase c = GetParam();
     Bytes bytes = SaveBytes({1, 2, 3});
     bytes[FileOffset(c.slot, c.offset)] ^= 0x5A;
@@ -42,18 +45,21 @@ TEST_P(SealAfterHexEdit, CheckFailsSealMendsOnlyIndexAndChecksumCheckPasses) {
     EXPECT_THAT(out, HasSubstr("slot " + std::to_string(c.slot) + ": sealed"));
     const Bytes sealed = Read(file);
     for (const std::size_t offset : ChangedSlotOffsets(bytes, sealed, c.slot)) {
-        EXPECT_TRUE(offset == savedata::kSlotIndexOffset || offset == savedata::kChecksumOffset) << "changed byte " << offset;
+        EXPECT_TRUE(offset == savedata::kSlotIndexOffset || offset == savedata::kChecksumOffset)
+            << "changed byte " << offset;
     }
     EXPECT_EQ(Run({"check", file}), kSuccess) << out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Bytes, SealAfterHexEdit,
                          ::testing::Values(HexEditCase{"slot1_money", 1, 2303}, HexEditCase{"slot2_level", 2, 85},
-                                           HexEditCase{"slot3_index_byte", 3, 5}, HexEditCase{"slot3_checksum_byte", 3, 2394},
+                                           HexEditCase{"slot3_index_byte", 3, 5},
+                                           HexEditCase{"slot3_checksum_byte", 3, 2394},
                                            HexEditCase{"slot1_last_summed_byte", 1, 2393}),
                          [](const auto& p) { return std::string(p.param.name); });
 
-TEST_F(CliTest, SealOfOneSlotLeavesTheOthersBroken) {
+TEST_F(CliTest, SealOfOneSlotLeavesTheOthersBroken)
+{
     Bytes bytes = SaveBytes({1, 2});
     bytes[FileOffset(1, 100)] ^= 1;
     bytes[FileOffset(2, 100)] ^= 1;
@@ -68,7 +74,8 @@ TEST_F(CliTest, SealOfOneSlotLeavesTheOthersBroken) {
     EXPECT_THAT(out, ::testing::Not(HasSubstr("slot 2:")));
 }
 
-TEST_F(CliTest, SealOfARightSlotWritesNothing) {
+TEST_F(CliTest, SealOfARightSlotWritesNothing)
+{
     const std::string file = Write("right.srm", SaveBytes({3}));
     savedata::FaultInjectingFileServices files;
     ASSERT_EQ(Run({"seal", file}, {}, files), kSuccess) << err;
@@ -77,7 +84,8 @@ TEST_F(CliTest, SealOfARightSlotWritesNothing) {
 }
 
 // The window's safe write: a failure part-way puts the old slot back, and the command reports it.
-TEST_F(CliTest, SealWhoseWriteFailsReportsItAndLeavesTheFileAsItWas) {
+TEST_F(CliTest, SealWhoseWriteFailsReportsItAndLeavesTheFileAsItWas)
+{
     Bytes bytes = SaveBytes({1});
     bytes[FileOffset(1, 300)] ^= 0xFF;
     const std::string file = Write("fail.srm", bytes);

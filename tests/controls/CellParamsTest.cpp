@@ -1,22 +1,21 @@
 // Cell parameters and named fonts: lookup, the setters' checks and messages, loading, the
 // carrying of font renames and deletions into the parameters, default names and copying.
 
+#include "QStringPrint.h"
+#include "controls/StrCGrid.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <QApplication>
-#include <gtest/gtest.h>
-
-#include "QStringPrint.h"
-
-#include "controls/StrCGrid.h"
-
 namespace {
 
-TSCGCellParam* AddParam(TStrColGrid& grid, const QString& name, int col, int row, int colMax, int rowMax,
-                        bool range)
+TSCGCellParam* AddParam(TStrColGrid& grid, const QString& name, int col, int row, int colMax, int rowMax, bool range)
 {
     TSCGCellParam* p = grid.CellParams().Add();
     p->SetName(name);
@@ -59,9 +58,12 @@ TEST(FindCellParam, WalksFromTheEndSoTheLaterOfOverlappingItemsWins)
     // Without RangeEnabled only (Col, Row) counts, even with ColMax below Col.
     TSCGCellParam* single = AddParam(grid, "single", 5, 5, 0, 0, false);
 
-    struct Case { int col, row; TSCGCellParam* expected; };
+    struct Case {
+        int col, row;
+        TSCGCellParam* expected;
+    };
     const Case cases[] = {
-        {0, 0, wide}, {3, 3, wide}, {1, 1, inner}, {2, 2, inner}, {3, 1, wide},
+        {0, 0, wide},   {3, 3, wide},    {1, 1, inner},   {2, 2, inner},   {3, 1, wide},
         {5, 5, single}, {0, 5, nullptr}, {4, 4, nullptr}, {5, 0, nullptr},
     };
     for (const Case& c : cases)
@@ -100,7 +102,7 @@ TEST(CellParamSetters, RefusedValuesRaiseTheirMessageAndKeepTheOldValue)
     struct Case {
         const char* what;
         std::function<void(TSCGCellParam&)> act;
-        bool rangeError;   // ERangeError, else nothing raised
+        bool rangeError;  // ERangeError, else nothing raised
         QString message;
         std::function<int(const TSCGCellParam&)> value;
         int expected;
@@ -124,7 +126,11 @@ TEST(CellParamSetters, RefusedValuesRaiseTheirMessageAndKeepTheOldValue)
          [](const TSCGCellParam& p) { return p.RowMax(); }, 24},
         {"FontWidth 0 is accepted", [](TSCGCellParam& p) { p.SetFontWidth(0); }, false, QString(),
          [](const TSCGCellParam& p) { return p.FontWidth(); }, 0},
-        {"ColMax has no lower bound of its own", [](TSCGCellParam& p) { p.SetRangeEnabled(false); p.SetColMax(-5); },
+        {"ColMax has no lower bound of its own",
+         [](TSCGCellParam& p) {
+             p.SetRangeEnabled(false);
+             p.SetColMax(-5);
+         },
          false, QString(), [](const TSCGCellParam& p) { return p.ColMax(); }, -5},
     };
     for (const Case& c : cases) {
@@ -173,7 +179,7 @@ TEST(CellParamSetters, LoadingSkipsTheCrossChecksButNotTheLowerBounds)
     grid.BeginLoading();
     TSCGCellParam* p = grid.CellParams().Add();
     p->SetRangeEnabled(true);
-    EXPECT_NO_THROW(p->SetCol(7));                 // beyond ColMax 0
+    EXPECT_NO_THROW(p->SetCol(7));                    // beyond ColMax 0
     p->SetFontName(QStringLiteral("not yet there"));  // no lookup while loading
     EXPECT_EQ(p->FontName(), QStringLiteral("not yet there"));
     EXPECT_FALSE(MessageOf<ERangeError>([&] { p->SetRow(-1); }).isEmpty());
@@ -239,10 +245,13 @@ TEST(NamedFonts, RefusedNamesLeaveEverythingAsItWas)
     TSCGCellParam* p = grid.CellParams().Add();
     p->SetFontName("B");
 
-    struct Case { QString name; QString message; };
+    struct Case {
+        QString name;
+        QString message;
+    };
     const Case cases[] = {
         {QStringLiteral("A"), QStringLiteral("このフォント名はすでに使用されています")},
-        {QStringLiteral("B"), QStringLiteral("このフォント名はすでに使用されています")},   // its own name too
+        {QStringLiteral("B"), QStringLiteral("このフォント名はすでに使用されています")},  // its own name too
         {QString(), QStringLiteral("フォント名は空にできません")},
     };
     for (const Case& c : cases) {
@@ -344,8 +353,8 @@ TEST(CellParamDefaults, InitialValuesAndTheGridOptionsOfTheMoment)
     EXPECT_EQ(before->FontWidth(), 1);
     EXPECT_EQ(before->ImeMode(), imDontCare);
     EXPECT_EQ(before->Layout(), tlTop);
-    EXPECT_FALSE(before->RangeEnabled() || before->OptionsEnabled() || before->CellColorEnabled()
-                 || before->BrushEnabled() || before->FontColorEnabled() || before->ImeModeEnabled());
+    EXPECT_FALSE(before->RangeEnabled() || before->OptionsEnabled() || before->CellColorEnabled() ||
+                 before->BrushEnabled() || before->FontColorEnabled() || before->ImeModeEnabled());
 }
 
 // ------------------------------------------------------------------------------------ copying
@@ -357,7 +366,7 @@ TEST(Copying, ParamAssignCopiesEverythingWithoutChecks)
     TSCGCellParam* src = grid.CellParams().Add();
     src->SetName("src");
     src->SetRangeEnabled(true);
-    src->SetCol(9);   // inverted range, possible only while loading
+    src->SetCol(9);  // inverted range, possible only while loading
     src->SetRow(2);
     src->SetRowMax(4);
     src->SetFontName("ghost");

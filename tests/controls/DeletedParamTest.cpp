@@ -4,17 +4,17 @@
 // handler reads its own captured state after deleting, so that running it from the parameter that
 // owns it would show under the address sanitizer.
 
-#include <memory>
-#include <vector>
+#include "GridTestUtil.h"
+#include "QStringPrint.h"
+#include "controls/StrCGrid.h"
 
 #include <QPointer>
 #include <QStringList>
+
 #include <gtest/gtest.h>
 
-#include "QStringPrint.h"
-
-#include "GridTestUtil.h"
-#include "controls/StrCGrid.h"
+#include <memory>
+#include <vector>
 
 using namespace gridtest;
 
@@ -117,8 +117,7 @@ TEST_F(DeletedDuringSelection, TheRestOfTheHandlersOfAParameterGoneAreLeftOutAnd
         {"the grid clears all", 2, 2, 1, 1, "grid cell", Victim::All,
          QStringList{"N exit cell", "N exit col", "N exit row", "X enter cell", "X enter col", "X enter row"} + grid3},
         // Inside one range the old and the new parameter are the same item.
-        {"N deletes itself inside its range", 2, 1, 3, 2, "N exit cell", Victim::N,
-         QStringList{"N exit cell"} + grid3},
+        {"N deletes itself inside its range", 2, 1, 3, 2, "N exit cell", Victim::N, QStringList{"N exit cell"} + grid3},
     };
     for (const SelectionCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,36 +178,36 @@ protected:
         ASSERT_EQ(grid->Row(), 1);
 
         // Each handler's label names it and the cell (and the line) it runs for.
-        auto cell = [](const QString& name, int c, int r) { return QStringLiteral("%1 %2,%3").arg(name).arg(c).arg(r); };
-        auto line = [](const QString& name, int c, int i) { return QStringLiteral("%1 %2 #%3").arg(name).arg(c).arg(i); };
+        auto cell = [](const QString& name, int c, int r) {
+            return QStringLiteral("%1 %2,%3").arg(name).arg(c).arg(r);
+        };
+        auto line = [](const QString& name, int c, int i) {
+            return QStringLiteral("%1 %2 #%3").arg(name).arg(c).arg(i);
+        };
         grid->OnOutCellText = [=, this, name = QStringLiteral("grid out")](QObject*, TStrColGrid*, TRect, int c, int r,
                                                                            const QString&, QString&, bool&) {
             if (r == 1 && c >= 1)
                 Handled(cell(name, c, r));
         };
         P->OnOutCellText = [=, this, name = QStringLiteral("P out")](QObject*, TStrColGrid*, TRect, int c, int r,
-                                                                     const QString&, QString&, bool&) {
-            Handled(cell(name, c, r));
-        };
-        grid->OnDrawTextOneLine = [=, this, name = QStringLiteral("grid line")](
-                                      QObject*, TStrColGrid*, TRect, int c, int r, int i, TGridDrawState, QString&,
-                                      TAlignment&, TTextLayout&, bool&) {
+                                                                     const QString&, QString&,
+                                                                     bool&) { Handled(cell(name, c, r)); };
+        grid->OnDrawTextOneLine = [=, this, name = QStringLiteral("grid line")](QObject*, TStrColGrid*, TRect, int c,
+                                                                                int r, int i, TGridDrawState, QString&,
+                                                                                TAlignment&, TTextLayout&, bool&) {
             if (r == 1 && c >= 1)
                 Handled(line(name, c, i));
         };
-        P->OnDrawTextOneLine = [=, this, name = QStringLiteral("P line")](QObject*, TStrColGrid*, TRect, int c, int,
-                                                                          int i, TGridDrawState, QString&, TAlignment&,
-                                                                          TTextLayout&, bool&) {
-            Handled(line(name, c, i));
-        };
-        grid->OnDrawCell = [=, this, name = QStringLiteral("grid cell")](QObject*, int c, int r, TRect, TGridDrawState) {
+        P->OnDrawTextOneLine = [=, this, name = QStringLiteral("P line")](
+                                   QObject*, TStrColGrid*, TRect, int c, int, int i, TGridDrawState, QString&,
+                                   TAlignment&, TTextLayout&, bool&) { Handled(line(name, c, i)); };
+        grid->OnDrawCell = [=, this, name = QStringLiteral("grid cell")](QObject*, int c, int r, TRect,
+                                                                         TGridDrawState) {
             if (r == 1 && c >= 1)
                 Handled(cell(name, c, r));
         };
         P->OnDrawCell = [=, this, name = QStringLiteral("P cell")](QObject*, TStrColGrid*, int c, int r, TRect,
-                                                                   TGridDrawState) {
-            Handled(cell(name, c, r));
-        };
+                                                                   TGridDrawState) { Handled(cell(name, c, r)); };
     }
 
     void Delete() override
@@ -239,10 +238,12 @@ TEST_F(DeletedDuringDrawing, TheRestOfTheStepsOfAParameterGoneAreLeftOutAndTheCe
         {"P out 1,1", Victim::P, {"P out 1,1", "grid line 1 #0", "grid line 1 #1", "grid cell 1,1"}},
         {"grid line 1 #0", Victim::All, {"P out 1,1", "grid line 1 #0", "grid line 1 #1", "grid cell 1,1"}},
         {"P line 1 #0", Victim::P, {"P out 1,1", "grid line 1 #0", "P line 1 #0", "grid line 1 #1", "grid cell 1,1"}},
-        {"grid cell 1,1", Victim::P,
+        {"grid cell 1,1",
+         Victim::P,
          {"P out 1,1", "grid line 1 #0", "P line 1 #0", "grid line 1 #1", "P line 1 #1", "grid cell 1,1"}},
         // The focus frame of row selection reads the parameter's span after its OnDrawCell.
-        {"P cell 1,1", Victim::All,
+        {"P cell 1,1",
+         Victim::All,
          {"P out 1,1", "grid line 1 #0", "P line 1 #0", "grid line 1 #1", "P line 1 #1", "grid cell 1,1",
           "P cell 1,1"}},
     };

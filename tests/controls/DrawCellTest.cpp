@@ -2,17 +2,17 @@
 // pixel, inner lines and bands, FontWidth, the raised frame of fixed cells, backgrounds and the
 // highlight; and the drawing events with what each may change.
 
+#include "GridTestUtil.h"
+#include "QStringPrint.h"
+#include "controls/StrCGrid.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
 #include <set>
 #include <utility>
 #include <vector>
-
-#include <QImage>
-#include <gtest/gtest.h>
-
-#include "QStringPrint.h"
-
-#include "GridTestUtil.h"
-#include "controls/StrCGrid.h"
 
 using namespace gridtest;
 
@@ -51,7 +51,9 @@ std::vector<LineRecord> LinesOf(TStrColGrid& grid, int col, int row)
 
 TEST(FocusFrame, DotsOfA50x16CellByTheSidesAsked)
 {
-    struct Case { bool left, right; };
+    struct Case {
+        bool left, right;
+    };
     const Case cases[] = {{true, true}, {true, false}, {false, true}, {false, false}};
     for (const Case& c : cases) {
         auto grid = MakeGrid(2, 2, 0, 0);
@@ -122,18 +124,21 @@ TEST(FocusFrame, PaintedOnTheCurrentCellOnlyWhileTheGridHoldsTheFocus)
 
 TEST(FocusFrame, InvertedPixelTurnsNearGreysWhite)
 {
-    struct Case { QRgb before; QRgb after; };
+    struct Case {
+        QRgb before;
+        QRgb after;
+    };
     const Case cases[] = {
         {qRgb(255, 255, 255), qRgb(0, 0, 0)},
         {qRgb(0, 0, 0), qRgb(255, 255, 255)},
         {qRgb(0xC0, 0xC0, 0xC0), qRgb(0x3F, 0x3F, 0x3F)},
         {qRgb(255, 0, 0), qRgb(0, 255, 255)},
-        {qRgb(0x80, 0x80, 0x80), qRgb(255, 255, 255)},   // differences 1+1+1
+        {qRgb(0x80, 0x80, 0x80), qRgb(255, 255, 255)},  // differences 1+1+1
         {qRgb(0x7F, 0x7F, 0x7F), qRgb(255, 255, 255)},
-        {qRgb(0x83, 0x83, 0x83), qRgb(255, 255, 255)},   // 7+7+7 = 21, still below 24
-        {qRgb(0x84, 0x84, 0x84), qRgb(0x7B, 0x7B, 0x7B)},   // 9+9+9 = 27
-        {qRgb(0x80, 0x80, 0x8B), qRgb(0x7F, 0x7F, 0x74)},   // 1+1+23 = 25
-        {qRgb(0x80, 0x80, 0x8A), qRgb(255, 255, 255)},   // 1+1+21 = 23
+        {qRgb(0x83, 0x83, 0x83), qRgb(255, 255, 255)},     // 7+7+7 = 21, still below 24
+        {qRgb(0x84, 0x84, 0x84), qRgb(0x7B, 0x7B, 0x7B)},  // 9+9+9 = 27
+        {qRgb(0x80, 0x80, 0x8B), qRgb(0x7F, 0x7F, 0x74)},  // 1+1+23 = 25
+        {qRgb(0x80, 0x80, 0x8A), qRgb(255, 255, 255)},     // 1+1+21 = 23
     };
     auto grid = MakeGrid(2, 2, 0, 0);
     QImage image(1, 1, QImage::Format_RGB32);
@@ -150,7 +155,13 @@ TEST(FocusFrame, InvertedPixelTurnsNearGreysWhite)
 
 TEST(CellLines, InnerLineAtTheTopOfTheSecondBandByCellKind)
 {
-    struct Case { const char* what; int col, row; bool ctl3D; TColor top; bool shadowAbove; };
+    struct Case {
+        const char* what;
+        int col, row;
+        bool ctl3D;
+        TColor top;
+        bool shadowAbove;
+    };
     const Case cases[] = {
         {"normal cell", 1, 1, true, clSilver, false},
         {"fixed cell, 3D", 0, 1, true, clBtnHighlight, true},
@@ -274,7 +285,9 @@ TEST(CellLines, CellDivideOffWrapsTheTextWithoutLineEvents)
 
 TEST(CellText, FontWidthDrawsThatManyCopiesAPixelApart)
 {
-    struct Ink { int count = 0, left = 1 << 20, right = -1; };
+    struct Ink {
+        int count = 0, left = 1 << 20, right = -1;
+    };
     auto inkFor = [](int width) {
         auto grid = MakeGrid(3, 3, 1, 1);
         grid->SetFocusDraw(false);
@@ -310,7 +323,7 @@ TEST(CellText, RightAlignedTextWiderThanItsCellIsClippedToIt)
     const QImage image = grid->RenderToImage();
     const QRgb bg = Rgb(grid->Color());
     const TRect r = grid->CellRect(2, 1);
-    EXPECT_GT(CountInk(image, TRect{r.Left, r.Top, r.Left + 5, r.Bottom}, bg), 0);   // starts left of the cell
+    EXPECT_GT(CountInk(image, TRect{r.Left, r.Top, r.Left + 5, r.Bottom}, bg), 0);  // starts left of the cell
     EXPECT_EQ(CountInk(image, grid->CellRect(1, 1), bg), 0);
     EXPECT_EQ(CountInk(image, TRect{r.Right - 2, r.Top, r.Right, r.Bottom}, bg), 0);
 }
@@ -347,7 +360,7 @@ TEST(CellBackground, ColourByParameterAndCellKind)
     grid->SetFocusDraw(false);
     grid->SetColor(clAqua);
     grid->SetFixedColor(clYellow);
-    AddCellParam(*grid, 2, 1)->SetCellColor(clRed);   // without CellColorEnabled
+    AddCellParam(*grid, 2, 1)->SetCellColor(clRed);  // without CellColorEnabled
     TSCGCellParam* red = AddCellParam(*grid, 3, 1);
     red->SetCellColor(clRed);
     red->SetCellColorEnabled(true);
@@ -359,7 +372,10 @@ TEST(CellBackground, ColourByParameterAndCellKind)
     brush->SetBrushEnabled(true);
 
     const QImage image = grid->RenderToImage();
-    struct Case { int col, row; TColor color; };
+    struct Case {
+        int col, row;
+        TColor color;
+    };
     const Case cases[] = {
         {1, 1, clAqua}, {2, 1, clAqua}, {3, 1, clRed}, {0, 1, clYellow}, {0, 2, clRed}, {2, 2, clBlue},
     };
@@ -381,8 +397,8 @@ TEST(CellBackground, HighlightOfSelectedCellsByFocusAndFocusDraw)
         bool focus;
         bool focusDraw;
         bool drawFocusSelected;
-        TColor current;   // the current cell (1,1)
-        TColor other;     // another selected cell (2,1)
+        TColor current;  // the current cell (1,1)
+        TColor other;    // another selected cell (2,1)
     };
     const Case cases[] = {
         {"unfocused, FocusDraw", false, true, false, clYellow, clYellow},
@@ -411,7 +427,13 @@ TEST(CellBackground, HighlightOfSelectedCellsByFocusAndFocusDraw)
 
 TEST(CellBackground, FontColourOfHighlightedCells)
 {
-    struct Case { const char* what; bool focusFontEnabled; bool paramFontEnabled; int col; TColor expected; };
+    struct Case {
+        const char* what;
+        bool focusFontEnabled;
+        bool paramFontEnabled;
+        int col;
+        TColor expected;
+    };
     const Case cases[] = {
         {"focus font colour first", true, true, 2, clRed},
         {"else the parameter's", false, true, 2, clGreen},
@@ -427,10 +449,10 @@ TEST(CellBackground, FontColourOfHighlightedCells)
             p->SetFontColor(clGreen);
             p->SetFontColorEnabled(c.paramFontEnabled);
         }
-        grid->SetSelection(TGridRect{1, 1, 2, 1});   // unfocused, FocusDraw: (1,1) and (2,1) highlighted
+        grid->SetSelection(TGridRect{1, 1, 2, 1});  // unfocused, FocusDraw: (1,1) and (2,1) highlighted
         TColor seen = -1;
-        grid->OnDrawTextOneLine = [&](QObject*, TStrColGrid* g, TRect, int col, int row, int, TGridDrawState,
-                                      QString&, TAlignment&, TTextLayout&, bool&) {
+        grid->OnDrawTextOneLine = [&](QObject*, TStrColGrid* g, TRect, int col, int row, int, TGridDrawState, QString&,
+                                      TAlignment&, TTextLayout&, bool&) {
             if (col == c.col && row == 1)
                 seen = g->Canvas().Font().Color();
         };
@@ -449,7 +471,10 @@ TEST(FocusFrame, RowSelectFramesTheCurrentRowInPieces)
     ASSERT_TRUE(GiveFocus(*grid));
     const QImage image = grid->RenderToImage();
     const QRgb black = qRgb(0, 0, 0);
-    struct Case { int col; bool left, right; };
+    struct Case {
+        int col;
+        bool left, right;
+    };
     const Case cases[] = {{1, true, false}, {2, false, false}, {3, false, true}};
     for (const Case& c : cases) {
         const TRect r = grid->CellRect(c.col, 1);
@@ -498,8 +523,13 @@ TEST(DrawingEvents, OrderForCellsWithAndWithoutAParameter)
 
     const QStringList expected = {
         "before 1",
-        "grid out 0,0 gridcap x 1", "grid line 0,0 #0 x 1", "grid cell 0,0 1",
-        "param out 1,0 pcap y 1", "grid line 1,0 #0 y 1", "param line 1,0 #0 y 1", "grid cell 1,0 1",
+        "grid out 0,0 gridcap x 1",
+        "grid line 0,0 #0 x 1",
+        "grid cell 0,0 1",
+        "param out 1,0 pcap y 1",
+        "grid line 1,0 #0 y 1",
+        "param line 1,0 #0 y 1",
+        "grid cell 1,0 1",
         "param cell 1,0 1 1",
     };
     EXPECT_EQ(log, expected);
@@ -507,7 +537,10 @@ TEST(DrawingEvents, OrderForCellsWithAndWithoutAParameter)
 
 TEST(DrawingEvents, WhatTheHandlersChangeAndWhatTheyKeep)
 {
-    struct Seen { QString text; TColor fontColor; };
+    struct Seen {
+        QString text;
+        TColor fontColor;
+    };
     for (bool reset : {true, false}) {
         auto grid = MakeGrid(2, 1, 0, 0);
         TSCGCellParam* p = AddCellParam(*grid, 1, 0);
@@ -606,7 +639,7 @@ TEST(Repaint, ParameterChangesRepaintOnlyWhileDesigning)
     QApplication::processEvents();
     EXPECT_EQ(paints, shown);
 
-    grid->SetFocusCellColor(clRed);   // a grid property that repaints at once
+    grid->SetFocusCellColor(clRed);  // a grid property that repaints at once
     QApplication::processEvents();
     EXPECT_GT(paints, shown);
 

@@ -2,20 +2,20 @@
 // companion page configures its grid), and the reports of the editor for typing, deleting, Enter,
 // moving away and the focus leaving, with a text limit that does not cut loaded text.
 
-#include <memory>
-#include <vector>
+#include "GridTestUtil.h"
+#include "QStringPrint.h"
+#include "controls/StrCGrid.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QStringList>
 #include <QTest>
 #include <QVBoxLayout>
+
 #include <gtest/gtest.h>
 
-#include "QStringPrint.h"
-
-#include "GridTestUtil.h"
-#include "controls/StrCGrid.h"
+#include <memory>
+#include <vector>
 
 using namespace gridtest;
 
@@ -222,7 +222,7 @@ TEST_F(EditingFixture, OpeningAndClosingWithoutTypingReportsOnce)
     grid->SetCells(1, 1, QStringLiteral("8"));
     Key(Qt::Key_Return);
     EXPECT_TRUE(grid->EditorMode());
-    EXPECT_TRUE(reports.isEmpty());   // the fill is not reported
+    EXPECT_TRUE(reports.isEmpty());  // the fill is not reported
     Key(Qt::Key_Return);
     EXPECT_EQ(reports, QStringList{"8"});
 }
@@ -256,7 +256,7 @@ TEST_F(EditingFixture, LimitRefusesGrowthButNeverCutsLoadedText)
     };
     grid->SetCells(1, 1, QStringLiteral("12345"));
     Key(Qt::Key_F2);
-    QApplication::processEvents();   // the limit lands after the fill
+    QApplication::processEvents();  // the limit lands after the fill
     EXPECT_EQ(EditorText(), QStringLiteral("12345"));
     Key(Qt::Key_End);
     Type("6");

@@ -3,7 +3,7 @@
 // them, giving a widget the keyboard focus on the offscreen platform, and the selection tests' two
 // parameters.
 
-#include <memory>
+#include "controls/StrCGrid.h"
 
 #include <QApplication>
 #include <QImage>
@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "controls/StrCGrid.h"
+#include <memory>
 
 namespace gridtest {
 
@@ -52,15 +52,9 @@ struct GridWindow {
 };
 
 // The colour a canvas writes for c, as the image stores it.
-inline QRgb Rgb(TColor c)
-{
-    return ColorToQColor(c).rgb() | 0xFF000000u;
-}
+inline QRgb Rgb(TColor c) { return ColorToQColor(c).rgb() | 0xFF000000u; }
 
-inline QRgb At(const QImage& image, int x, int y)
-{
-    return image.pixel(x, y) | 0xFF000000u;
-}
+inline QRgb At(const QImage& image, int x, int y) { return image.pixel(x, y) | 0xFF000000u; }
 
 // Pixels of rect that differ from bg.
 inline int CountInk(const QImage& image, const TRect& r, QRgb bg)

@@ -3,18 +3,18 @@
 // into the grid, so the error goes to the application's report, nothing crosses Qt's event loop,
 // and the paint, the move or the opening stops there.
 
-#include <memory>
+#include "GridTestUtil.h"
+#include "QStringPrint.h"
+#include "controls/StrCGrid.h"
+#include "platform/Application.h"
 
 #include <QApplication>
 #include <QStringList>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
-#include "QStringPrint.h"
-
-#include "GridTestUtil.h"
-#include "controls/StrCGrid.h"
-#include "platform/Application.h"
+#include <memory>
 
 using namespace gridtest;
 
@@ -43,7 +43,9 @@ protected:
         ghost->SetRow(1);
         ghost->SetFontName(QStringLiteral("ghost"));
         grid->Loaded();
-        grid->OnDrawCell = [this](QObject*, int c, int r, TRect, TGridDrawState) { drawn << QStringLiteral("%1,%2").arg(c).arg(r); };
+        grid->OnDrawCell = [this](QObject*, int c, int r, TRect, TGridDrawState) {
+            drawn << QStringLiteral("%1,%2").arg(c).arg(r);
+        };
     }
     void TearDown() override { SetApplicationExceptionHandler(nullptr); }
 
@@ -79,8 +81,8 @@ TEST_F(MissingFontFixture, PaintStopsAtTheCellAndReportsOnceThePaintIsOver)
     EXPECT_NO_THROW(grid->viewport()->repaint());
     // Rows are painted from the top, each from the left: the paint got as far as (1,1).
     EXPECT_EQ(drawn, (QStringList{"0,0", "1,0", "2,0", "3,0", "0,1", "1,1"}));
-    EXPECT_TRUE(errors.isEmpty());   // not from inside the paint
-    EXPECT_NO_THROW(grid->viewport()->repaint());   // failing again before the report: one report
+    EXPECT_TRUE(errors.isEmpty());                 // not from inside the paint
+    EXPECT_NO_THROW(grid->viewport()->repaint());  // failing again before the report: one report
     EXPECT_NO_THROW(QApplication::processEvents());
     EXPECT_EQ(errors, QStringList{kNotRegistered});
 }
@@ -108,7 +110,7 @@ TEST_F(MissingFontFixture, MovingOntoTheCellIsReportedAndDoesNotHappen)
 
 TEST_F(MissingFontFixture, OpeningTheEditorOnTheCellIsReportedAndNoEditorIsLeft)
 {
-    grid->SetDesigning(true);   // the designer's selection does not touch the editor or the fonts
+    grid->SetDesigning(true);  // the designer's selection does not touch the editor or the fonts
     grid->FocusCell(2, 1);
     grid->SetDesigning(false);
     ASSERT_TRUE(GiveFocus(*grid));

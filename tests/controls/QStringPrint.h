@@ -1,11 +1,8 @@
 #pragma once
 // Lets GoogleTest show QStrings as text in failure messages (found through argument-dependent lookup).
 
-#include <ostream>
-
 #include <QString>
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

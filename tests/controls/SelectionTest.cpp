@@ -1,19 +1,19 @@
 // Selection: the exit, enter and change events in order, a raising handler refusing the move,
 // options, font and input mode applied per cell, CreateEditor, DoEnter, Loaded and ImeMode.
 
+#include "GridTestUtil.h"
+#include "QStringPrint.h"
+#include "controls/StrCGrid.h"
+
+#include <QLineEdit>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <QLineEdit>
-#include <QStringList>
-#include <gtest/gtest.h>
-
-#include "QStringPrint.h"
-
-#include "GridTestUtil.h"
-#include "controls/StrCGrid.h"
 
 using namespace gridtest;
 
@@ -91,15 +91,22 @@ TEST_F(SelectionFixture, EventsOfEachMoveInOrderWithTheirArguments)
 {
     ASSERT_EQ(grid->Col(), 1);
     ASSERT_EQ(grid->Row(), 1);
-    EXPECT_TRUE(log.isEmpty());   // Loaded selects the current cell without events
+    EXPECT_TRUE(log.isEmpty());  // Loaded selects the current cell without events
 
-    struct Move { int col, row; QStringList expected; };
+    struct Move {
+        int col, row;
+        QStringList expected;
+    };
     const std::vector<Move> moves = {
-        {2, 2, {"X exit cell 1,1->2,2", "X exit col 1->2", "X exit row 1->2", "N enter cell 1,1->2,2",
-                "N enter col 1->2", "N enter row 1->2", "grid cell 1,1->2,2", "grid col 1->2", "grid row 1->2"}},
+        {2,
+         2,
+         {"X exit cell 1,1->2,2", "X exit col 1->2", "X exit row 1->2", "N enter cell 1,1->2,2", "N enter col 1->2",
+          "N enter row 1->2", "grid cell 1,1->2,2", "grid col 1->2", "grid row 1->2"}},
         // Inside one range: that item's exit events, then its enter events.
-        {3, 2, {"N exit cell 2,2->3,2", "N exit col 2->3", "N enter cell 2,2->3,2", "N enter col 2->3",
-                "grid cell 2,2->3,2", "grid col 2->3"}},
+        {3,
+         2,
+         {"N exit cell 2,2->3,2", "N exit col 2->3", "N enter cell 2,2->3,2", "N enter col 2->3", "grid cell 2,2->3,2",
+          "grid col 2->3"}},
         // Onto a cell without a parameter: only the old item's exits and the grid's changes.
         {3, 3, {"N exit cell 3,2->3,3", "N exit row 2->3", "grid cell 3,2->3,3", "grid row 2->3"}},
         {1, 3, {"grid cell 3,3->1,3", "grid col 3->1"}},
@@ -116,12 +123,12 @@ TEST_F(SelectionFixture, EventsOfEachMoveInOrderWithTheirArguments)
 TEST_F(SelectionFixture, ARaisingHandlerRefusesTheMoveSilentlyAndStopsTheRest)
 {
     const QStringList order = {"X exit cell", "X exit col", "X exit row", "N enter cell", "N enter col",
-                               "N enter row", "grid cell", "grid col", "grid row"};
+                               "N enter row", "grid cell",  "grid col",   "grid row"};
     for (int k = 0; k < order.size(); ++k) {
         SetUp();
         throwAt = order[k];
         EXPECT_FALSE(grid->FocusCell(2, 2)) << order[k].toStdString();
-        EXPECT_EQ(log.size(), k) << order[k].toStdString();   // the handlers before it ran, none after
+        EXPECT_EQ(log.size(), k) << order[k].toStdString();  // the handlers before it ran, none after
         EXPECT_EQ(grid->Col(), 1);
         EXPECT_EQ(grid->Row(), 1);
         EXPECT_EQ(grid->LastCol(), 1);
@@ -148,9 +155,9 @@ TEST_F(SelectionFixture, RefusedByTheBaseCheckTheHandlersStillRunAndDoEnterMoves
     allow = true;
     log.clear();
     grid->DoEnter();
-    const QStringList expected = {"OnEnter", "N exit cell 2,2->1,1", "N exit col 2->1", "N exit row 2->1",
-                                  "X enter cell 2,2->1,1", "X enter col 2->1", "X enter row 2->1",
-                                  "grid cell 2,2->1,1", "grid col 2->1", "grid row 2->1"};
+    const QStringList expected = {
+        "OnEnter",          "N exit cell 2,2->1,1", "N exit col 2->1",    "N exit row 2->1", "X enter cell 2,2->1,1",
+        "X enter col 2->1", "X enter row 2->1",     "grid cell 2,2->1,1", "grid col 2->1",   "grid row 2->1"};
     EXPECT_EQ(log, expected);
     EXPECT_EQ(grid->LastCol(), 1);
     EXPECT_EQ(grid->BaseOptions(), kGridOptions);
@@ -233,11 +240,16 @@ std::unique_ptr<TStrColGrid> EditableGrid(TImeMode gridMode, TImeMode paramMode,
 
 TEST(SelectionEditor, CreateEditorTakesTheCellsFontAndOwnInputModeEvenWithoutItsFlag)
 {
-    struct Case { int col, row; bool enabled; int height; TImeMode mode; };
+    struct Case {
+        int col, row;
+        bool enabled;
+        int height;
+        TImeMode mode;
+    };
     const Case cases[] = {
-        {1, 1, false, -20, imOpen},   // the parameter's mode without ImeModeEnabled
+        {1, 1, false, -20, imOpen},  // the parameter's mode without ImeModeEnabled
         {1, 1, true, -20, imOpen},
-        {2, 1, false, -12, imDisable},   // no parameter: the grid's font and mode
+        {2, 1, false, -12, imDisable},  // no parameter: the grid's font and mode
     };
     for (const Case& c : cases) {
         auto grid = EditableGrid(imDisable, imOpen, c.enabled);
@@ -304,7 +316,7 @@ TEST(SelectionEditor, EditorOpensWithItsOwnModeWhenItGetsTheFocus)
     TInplaceEdit* editor = grid->InplaceEditor();
     ASSERT_NE(editor, nullptr);
     ASSERT_TRUE(editor->hasFocus());
-    EXPECT_TRUE(editor->testAttribute(Qt::WA_InputMethodEnabled));   // imOpen, the editor's own
+    EXPECT_TRUE(editor->testAttribute(Qt::WA_InputMethodEnabled));  // imOpen, the editor's own
 
     // A move switches it off again (the grid's mode), until the editor next gets the focus.
     grid->FocusCell(2, 1);
@@ -339,7 +351,7 @@ namespace {
 
 struct ShrinkCase {
     const char* name;
-    bool rows;                   // the row count shrinks, else the column count
+    bool rows;  // the row count shrinks, else the column count
     bool oldEditable, newEditable;
 };
 

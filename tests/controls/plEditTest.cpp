@@ -1,24 +1,28 @@
 // TplEdit: alignment, digits-only typing, the length limit that never cuts, and the window
 // rebuild that a changed setting causes.
 
+#include "controls/plEdit.h"
+
+#include "QStringPrint.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
-#include <QMenu>
 #include <QImage>
 #include <QInputMethodEvent>
+#include <QMenu>
 #include <QTest>
+
 #include <gtest/gtest.h>
-
-#include "QStringPrint.h"
-
-#include "controls/plEdit.h"
 
 namespace {
 
 // Leftmost and rightmost columns holding text pixels (darker than the box's light background).
-struct InkSpan { int left = -1; int right = -1; };
+struct InkSpan {
+    int left = -1;
+    int right = -1;
+};
 
 InkSpan InkOf(TplEdit& box)
 {
@@ -51,7 +55,7 @@ TEST(plEdit, NewBoxIsRightAlignedDigitsOnly)
     box.setText(QStringLiteral("123"));
     const InkSpan ink = InkOf(box);
     ASSERT_GE(ink.left, 0);
-    EXPECT_GT(ink.left, box.width() / 2);   // the number sits at the right edge
+    EXPECT_GT(ink.left, box.width() / 2);  // the number sits at the right edge
 }
 
 // Typed characters and text committed by an input method go in by one rule: each character
@@ -65,7 +69,7 @@ TEST(plEdit, TypedOrComposedTextObeysNumOnlyAndTheLimit)
         const char* initial;
         const char* input;
         const char* expected;
-        bool typeable;   // the keyboard of the test can type it
+        bool typeable;  // the keyboard of the test can type it
     };
     const Case cases[] = {
         {"letters refused", true, 0, "", "1a2B-3 ", "123", true},

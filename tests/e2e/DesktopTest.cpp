@@ -9,21 +9,25 @@ namespace e2e {
 namespace {
 
 // The value of `key` in the desktop entry's main group, or "".
-std::string EntryValue(const fs::path& entry, const std::string& key) {
+std::string EntryValue(const fs::path& entry, const std::string& key)
+{
     std::ifstream in(entry);
     std::string line;
     while (std::getline(in, line)) {
-        if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
+        if (line.rfind(key + "=", 0) == 0)
+            return line.substr(key.size() + 1);
     }
     return {};
 }
 
 // The atoms or numbers of an xprop answer "NAME(TYPE) = a, b, c".
-std::vector<std::string> PropertyValues(const std::string& window, const std::string& property) {
+std::vector<std::string> PropertyValues(const std::string& window, const std::string& property)
+{
     const std::string answer = Capture("xprop -id " + window + " " + property);
     std::vector<std::string> values;
     const std::size_t equals = answer.find(" = ");
-    if (equals == std::string::npos) return values;
+    if (equals == std::string::npos)
+        return values;
     std::istringstream list(answer.substr(equals + 3));
     std::string value;
     while (std::getline(list, value, ',')) {
@@ -34,11 +38,13 @@ std::vector<std::string> PropertyValues(const std::string& window, const std::st
     return values;
 }
 
-bool Contains(const std::vector<std::string>& values, const std::string& value) {
+bool Contains(const std::vector<std::string>& values, const std::string& value)
+{
     return std::find(values.begin(), values.end(), value) != values.end();
 }
 
-TEST_F(EditorWindow, ItsClassIsTheMenuEntrysIdThatDocksGroupItUnder) {
+TEST_F(EditorWindow, ItsClassIsTheMenuEntrysIdThatDocksGroupItUnder)
+{
     const std::string id = fs::path(DESKTOP_ENTRY).stem().string();
     EXPECT_EQ(EntryValue(DESKTOP_ENTRY, "StartupWMClass"), id);
     // WM_CLASS holds the instance, then the class that docks match against the entry.
@@ -47,7 +53,8 @@ TEST_F(EditorWindow, ItsClassIsTheMenuEntrysIdThatDocksGroupItUnder) {
     EXPECT_EQ(wmClass[1], id);
 }
 
-TEST_F(EditorWindow, TheTitleBarOffersNoMaximiseAndARequestKeepsTheFixedSize) {
+TEST_F(EditorWindow, TheTitleBarOffersNoMaximiseAndARequestKeepsTheFixedSize)
+{
     // What the window manager allows, as it read the editor's size hints and Motif hints.
     const std::vector<std::string> allowed = PropertyValues(window_, "_NET_WM_ALLOWED_ACTIONS");
     EXPECT_TRUE(Contains(allowed, "_NET_WM_ACTION_MINIMIZE")) << "the title bar offers no minimise";

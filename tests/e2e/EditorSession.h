@@ -1,9 +1,8 @@
 // The editor in a real X window, driven by xdotool through XTEST: what every scenario shares.
 #pragma once
-#include <gtest/gtest.h>
+#include "savedata/SaveFile.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
@@ -15,10 +14,10 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
-
-#include "savedata/SaveFile.h"
 
 namespace e2e {
 
@@ -28,32 +27,40 @@ using namespace std::chrono_literals;
 constexpr std::size_t kFileSize = 8192 + 64;  // a trailer longer than usual must survive a save
 constexpr std::size_t kLevelOffset = 85;      // lead character's level byte inside a slot
 
-inline std::string Capture(const std::string& command) {
+inline std::string Capture(const std::string& command)
+{
     std::string out;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         std::array<char, 256> buf{};
-        while (fgets(buf.data(), buf.size(), pipe)) out += buf.data();
+        while (fgets(buf.data(), buf.size(), pipe))
+            out += buf.data();
         pclose(pipe);
     }
-    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' '))
+        out.pop_back();
     return out;
 }
 
-inline std::string Quote(const std::string& s) {
+inline std::string Quote(const std::string& s)
+{
     std::string q = "'";
-    for (char c : s) q += (c == '\'') ? std::string("'\\''") : std::string(1, c);
+    for (char c : s)
+        q += (c == '\'') ? std::string("'\\''") : std::string(1, c);
     return q + "'";
 }
 
-inline std::vector<std::uint8_t> ReadAll(const fs::path& p) {
+inline std::vector<std::uint8_t> ReadAll(const fs::path& p)
+{
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
 // A file with saves in slots 1 and 3; every other byte carries a pattern so that a stray write shows.
-inline std::vector<std::uint8_t> MakeSave() {
+inline std::vector<std::uint8_t> MakeSave()
+{
     std::vector<std::uint8_t> bytes(kFileSize);
-    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + 3);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<std::uint8_t>(i * 7 + 3);
     for (std::size_t slot : {0u, 2u}) {
         const std::size_t base = savedata::kImageOffset + slot * savedata::kSlotSize;
         std::copy(savedata::kSlotSignature.begin(), savedata::kSlotSignature.end(), bytes.begin() + base);
@@ -64,11 +71,13 @@ inline std::vector<std::uint8_t> MakeSave() {
 }
 
 // Waits for a visible window whose title contains `name`; returns its id or "".
-inline std::string WaitForWindow(const std::string& name, std::chrono::seconds limit = 20s) {
+inline std::string WaitForWindow(const std::string& name, std::chrono::seconds limit = 20s)
+{
     const auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {
         std::string id = Capture("xdotool search --onlyvisible --name " + Quote(name) + " 2>/dev/null | head -n 1");
-        if (!id.empty()) return id;
+        if (!id.empty())
+            return id;
         std::this_thread::sleep_for(200ms);
     }
     return {};
@@ -77,30 +86,38 @@ inline std::string WaitForWindow(const std::string& name, std::chrono::seconds l
 // Polls `done` until it holds or `limit` passes, so a scenario waits as long as a loaded machine needs
 // and no longer than the answer takes.
 template <class Condition>
-bool WaitUntil(Condition done, std::chrono::milliseconds limit = 20s) {
+bool WaitUntil(Condition done, std::chrono::milliseconds limit = 20s)
+{
     const auto end = std::chrono::steady_clock::now() + limit;
     for (;;) {
-        if (done()) return true;
-        if (std::chrono::steady_clock::now() >= end) return false;
+        if (done())
+            return true;
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
         std::this_thread::sleep_for(100ms);
     }
 }
 
 // Asked of the one window: a search over every window answers nothing when a window it walks past
 // goes away meanwhile (as the file dialog's completer popup does), which would read as "gone".
-inline bool WindowShown(const std::string& id) {
+inline bool WindowShown(const std::string& id)
+{
     return Capture("xwininfo -id " + id + " 2>/dev/null").find("Map State: IsViewable") != std::string::npos;
 }
 
-inline bool WaitForWindowGone(const std::string& id, std::chrono::milliseconds limit = 20s) {
+inline bool WaitForWindowGone(const std::string& id, std::chrono::milliseconds limit = 20s)
+{
     return WaitUntil([&] { return !WindowShown(id); }, limit);
 }
 
-struct Geometry { int x = 0, y = 0, w = 0, h = 0; };
+struct Geometry {
+    int x = 0, y = 0, w = 0, h = 0;
+};
 
 // The window's client area on the screen. xwininfo, not xdotool getwindowgeometry: under a window
 // manager that frames the window, xdotool adds the frame's offset twice.
-inline Geometry WindowGeometry(const std::string& id) {
+inline Geometry WindowGeometry(const std::string& id)
+{
     Geometry g;
     const std::string out = Capture("xwininfo -id " + id);
     auto value = [&out](const char* label) {
@@ -117,33 +134,38 @@ inline Geometry WindowGeometry(const std::string& id) {
 // Makes the window the active one, through the window manager as a click on it would: focusing it
 // behind the manager's back leaves the manager's active window elsewhere, and the manager then hands
 // a click on the form to the window it holds active.
-inline void Activate(const std::string& id) {
+inline void Activate(const std::string& id)
+{
     std::system(("timeout 10 xdotool windowactivate --sync " + id + " 2>/dev/null").c_str());
 }
 
-inline void Key(const std::string& keys) {
+inline void Key(const std::string& keys)
+{
     std::system(("xdotool key --delay 60 " + keys).c_str());
     std::this_thread::sleep_for(300ms);
 }
 
-inline void Screenshot(const std::string& name) {
+inline void Screenshot(const std::string& name)
+{
     fs::create_directories(SCREENSHOT_DIR);
-    std::system(("import -window root " + Quote(std::string(SCREENSHOT_DIR) + "/" + name + ".png") +
-                 " 2>/dev/null").c_str());
+    std::system(
+        ("import -window root " + Quote(std::string(SCREENSHOT_DIR) + "/" + name + ".png") + " 2>/dev/null").c_str());
 }
 
 class EditorWindow : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         dir_ = fs::temp_directory_path() / ("e2e テスト " + std::to_string(getpid()));
         fs::create_directories(dir_);
         file_ = dir_ / "セーブ データ.srm";
         original_ = MakeSave();
-        std::ofstream(file_, std::ios::binary).write(reinterpret_cast<const char*>(original_.data()),
-                                                     static_cast<std::streamsize>(original_.size()));
+        std::ofstream(file_, std::ios::binary)
+            .write(reinterpret_cast<const char*>(original_.data()), static_cast<std::streamsize>(original_.size()));
         pid_ = fork();
         if (pid_ == 0) {
-            for (const auto& [name, value] : environment_) setenv(name.c_str(), value.c_str(), 1);
+            for (const auto& [name, value] : environment_)
+                setenv(name.c_str(), value.c_str(), 1);
             execl(EDITOR_PATH, EDITOR_PATH, static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -152,7 +174,8 @@ protected:
         Activate(window_);
         std::this_thread::sleep_for(300ms);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         if (pid_ > 0) {
             kill(pid_, SIGTERM);
             waitpid(pid_, nullptr, 0);
@@ -162,7 +185,8 @@ protected:
     }
 
     // Types the save's whole path, or `typed` when given (a name the dialog resolves in its folder).
-    void OpenThroughDialog(const std::string& typed = {}) {
+    void OpenThroughDialog(const std::string& typed = {})
+    {
         Key("ctrl+o");
         ASSERT_FALSE(WaitForWindow("開く", 10s).empty()) << "the open dialog did not appear";
         // Now and then a typed Japanese character is lost (xdotool maps each one to a spare key for
@@ -172,7 +196,8 @@ protected:
         // each time, as the largest window of that title.
         for (int attempt = 0; attempt < 4; ++attempt) {
             std::vector<std::string> titled = TitledOpen();
-            if (titled.empty()) break;
+            if (titled.empty())
+                break;
             std::sort(titled.begin(), titled.end(), [](const std::string& a, const std::string& b) {
                 return WindowGeometry(a).w > WindowGeometry(b).w;
             });
@@ -182,13 +207,16 @@ protected:
                 WaitForWindowGone(titled[box], 3s);
             }
             Activate(titled[0]);
-            if (attempt > 0) Key("ctrl+a");
+            if (attempt > 0)
+                Key("ctrl+a");
             std::system(("xdotool type --delay 80 " + Quote(typed.empty() ? file_.string() : typed)).c_str());
             Key("Return");
             const bool closed = WaitUntil([] { return TitledOpen().empty(); }, 3s);
-            if (closed) break;
+            if (closed)
+                break;
         }
-        if (!TitledOpen().empty()) Screenshot("open-dialog-stuck");
+        if (!TitledOpen().empty())
+            Screenshot("open-dialog-stuck");
         ASSERT_TRUE(TitledOpen().empty()) << "the open dialog did not take the path";
         Activate(window_);
     }
@@ -196,24 +224,28 @@ protected:
     // The visible windows titled 開く: the open dialog, and a box that answers it a wrong name. Read
     // from the window manager's list of the windows it manages, one property read: a search that walks
     // every window answers nothing when one of them goes away meanwhile (the completer's popup does).
-    static std::vector<std::string> TitledOpen() {
+    static std::vector<std::string> TitledOpen()
+    {
         std::vector<std::string> ids;
         const std::string list = Capture("xprop -root _NET_CLIENT_LIST");
         const std::size_t hash = list.find('#');
-        if (hash == std::string::npos) return ids;
+        if (hash == std::string::npos)
+            return ids;
         std::istringstream items(list.substr(hash + 1));
         for (std::string item; std::getline(items, item, ',');) {
             const std::string id = std::to_string(std::stoul(item, nullptr, 16));
-            if (WindowShown(id) && Capture("xdotool getwindowname " + id + " 2>/dev/null") == "開く") ids.push_back(id);
+            if (WindowShown(id) && Capture("xdotool getwindowname " + id + " 2>/dev/null") == "開く")
+                ids.push_back(id);
         }
         return ids;
     }
 
     // Clicks a point given relative to the top-left of the current page, below the menu bar and tabs,
     // with xdotool's button number (1 left, 2 middle, 3 right).
-    void ClickOnPage(int x, int y, int button = 1) {
+    void ClickOnPage(int x, int y, int button = 1)
+    {
         const Geometry g = WindowGeometry(window_);
-        const int menuBar = g.h - 331;     // the client area below the menu bar is 331 high
+        const int menuBar = g.h - 331;         // the client area below the menu bar is 331 high
         const int pageTop = menuBar + 5 + 23;  // page control at 5, then its tab row
         const std::string to = std::to_string(g.x + x) + " " + std::to_string(g.y + pageTop + y);
         // A synchronous move waits for the pointer to move, so it stalls when the pointer is there already.

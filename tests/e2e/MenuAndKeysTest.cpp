@@ -7,23 +7,32 @@ namespace {
 
 constexpr std::size_t kInventoryCodes = 569, kInventoryAttributes = 889, kInventoryPlaces = 320;
 
-std::size_t SlotStart(int slot) { return savedata::kImageOffset + static_cast<std::size_t>(slot - 1) * savedata::kSlotSize; }
+std::size_t SlotStart(int slot)
+{
+    return savedata::kImageOffset + static_cast<std::size_t>(slot - 1) * savedata::kSlotSize;
+}
 
-bool Sealed(const std::vector<std::uint8_t>& bytes, std::size_t start) {
-    if (bytes.size() < start + savedata::kChecksumOffset + 1) return false;
+bool Sealed(const std::vector<std::uint8_t>& bytes, std::size_t start)
+{
+    if (bytes.size() < start + savedata::kChecksumOffset + 1)
+        return false;
     unsigned sum = 0;
-    for (std::size_t i = 0; i <= savedata::kChecksumOffset; ++i) sum += bytes[start + i];
+    for (std::size_t i = 0; i <= savedata::kChecksumOffset; ++i)
+        sum += bytes[start + i];
     return sum % 256 == 0;
 }
 
 // A slot whose checksum does not add up yet, so that a finished save shows in the file as a sealed slot.
-void Unseal(std::vector<std::uint8_t>& bytes, std::size_t start) {
-    if (Sealed(bytes, start)) ++bytes[start + savedata::kChecksumOffset];
+void Unseal(std::vector<std::uint8_t>& bytes, std::size_t start)
+{
+    if (Sealed(bytes, start))
+        ++bytes[start + savedata::kChecksumOffset];
 }
 
 class MenuAndKeys : public EditorWindow {
 protected:
-    void Rewrite(std::vector<std::uint8_t> bytes) {
+    void Rewrite(std::vector<std::uint8_t> bytes)
+    {
         original_ = std::move(bytes);
         std::ofstream(file_, std::ios::binary | std::ios::trunc)
             .write(reinterpret_cast<const char*>(original_.data()), static_cast<std::streamsize>(original_.size()));
@@ -33,7 +42,8 @@ protected:
     void FocusMain() { Activate(window_); }
 
     // Ctrl+S answered Yes, then waits until the file shows `slot` sealed.
-    void SaveAndWaitForSeal(int slot) {
+    void SaveAndWaitForSeal(int slot)
+    {
         FocusMain();
         Key("ctrl+s");
         const std::string question = WaitForWindow("保存確認", 10s);
@@ -45,7 +55,8 @@ protected:
     }
 
     // Every byte outside `slot`'s checksummed data is as the file held it before the scenario.
-    void ExpectOnlySlotChanged(const std::vector<std::uint8_t>& saved, int slot) {
+    void ExpectOnlySlotChanged(const std::vector<std::uint8_t>& saved, int slot)
+    {
         ASSERT_EQ(saved.size(), original_.size()) << "the file's length changed";
         const std::size_t start = SlotStart(slot);
         for (std::size_t i = 0; i < saved.size(); ++i) {
@@ -56,7 +67,8 @@ protected:
     }
 };
 
-TEST_F(MenuAndKeys, ASlotChosenInTheMenuByKeyboardIsTheOneSaved) {
+TEST_F(MenuAndKeys, ASlotChosenInTheMenuByKeyboardIsTheOneSaved)
+{
     std::vector<std::uint8_t> bytes = MakeSave();
     Unseal(bytes, SlotStart(1));
     Unseal(bytes, SlotStart(3));
@@ -64,7 +76,7 @@ TEST_F(MenuAndKeys, ASlotChosenInTheMenuByKeyboardIsTheOneSaved) {
     ASSERT_NO_FATAL_FAILURE(OpenThroughDialog());
 
     Key("alt+v");
-    Key("3");  // セーブ3(&3）
+    Key("3");                                // セーブ3(&3）
     ClickOnPage(10 + 60 + 25, 12 + 16 + 8);  // sGrid1's level cell
     Key("9 9 Return");
     SaveAndWaitForSeal(3);
@@ -77,7 +89,8 @@ TEST_F(MenuAndKeys, ASlotChosenInTheMenuByKeyboardIsTheOneSaved) {
     ExpectOnlySlotChanged(saved, 3);
 }
 
-TEST_F(MenuAndKeys, AFileOneByteShortIsRefusedAndLeftAsItWas) {
+TEST_F(MenuAndKeys, AFileOneByteShortIsRefusedAndLeftAsItWas)
+{
     std::vector<std::uint8_t> bytes = MakeSave();
     bytes.resize(8191);
     Rewrite(bytes);
@@ -96,7 +109,8 @@ TEST_F(MenuAndKeys, AFileOneByteShortIsRefusedAndLeftAsItWas) {
     EXPECT_EQ(ReadAll(file_), original_);
 }
 
-TEST_F(MenuAndKeys, F11InTheInventoryFillsItOnYesAndNothingOnNo) {
+TEST_F(MenuAndKeys, F11InTheInventoryFillsItOnYesAndNothingOnNo)
+{
     std::vector<std::uint8_t> bytes = MakeSave();
     const std::size_t slot1 = SlotStart(1);
     // A valid inventory of mixed codes and counts; bits 4..6 of each attribute keep the pattern.
@@ -155,7 +169,8 @@ TEST_F(MenuAndKeys, F11InTheInventoryFillsItOnYesAndNothingOnNo) {
     ExpectOnlySlotChanged(saved, 1);
 }
 
-TEST_F(MenuAndKeys, TheExitEntryEndsTheProgramWithStatusZero) {
+TEST_F(MenuAndKeys, TheExitEntryEndsTheProgramWithStatusZero)
+{
     Key("alt+f");
     Key("x");  // 終了(&X)
     int status = -1;

@@ -7,7 +7,8 @@ namespace e2e {
 namespace {
 
 // The window's pixels as a PPM, read back for comparing two pictures.
-std::vector<std::uint8_t> Pixels(const std::string& window, const fs::path& scratch) {
+std::vector<std::uint8_t> Pixels(const std::string& window, const fs::path& scratch)
+{
     std::system(("import -window " + window + " " + Quote("ppm:" + scratch.string()) + " 2>/dev/null").c_str());
     return ReadAll(scratch);
 }
@@ -15,7 +16,8 @@ std::vector<std::uint8_t> Pixels(const std::string& window, const fs::path& scra
 class ReadmeScreenshots : public EditorWindow {
 protected:
     // Waits until the window shows something other than `before` and holds still, then saves it.
-    std::vector<std::uint8_t> Photograph(const std::string& name, const std::vector<std::uint8_t>& before) {
+    std::vector<std::uint8_t> Photograph(const std::string& name, const std::vector<std::uint8_t>& before)
+    {
         const fs::path scratch = dir_ / "window.ppm";
         std::vector<std::uint8_t> last;
         const bool settled = WaitUntil([&] {
@@ -27,12 +29,14 @@ protected:
         EXPECT_TRUE(settled) << name << ": the window did not settle on a new picture";
         fs::create_directories(SCREENSHOT_DIR);
         std::system(("import -window " + window_ + " " + Quote(std::string(SCREENSHOT_DIR) + "/" + name + ".png") +
-                     " 2>/dev/null").c_str());
+                     " 2>/dev/null")
+                        .c_str());
         return last;
     }
 };
 
-TEST_F(ReadmeScreenshots, ShowsEachPageOfASaveInProgress) {
+TEST_F(ReadmeScreenshots, ShowsEachPageOfASaveInProgress)
+{
     const std::vector<std::uint8_t> bytes = showcase::ShowcaseSave();
     std::ofstream(file_, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

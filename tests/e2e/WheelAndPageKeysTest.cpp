@@ -5,27 +5,31 @@
 namespace e2e {
 namespace {
 
-constexpr std::size_t kTitleOffset = 2362;            // lead character's title index inside a slot
+constexpr std::size_t kTitleOffset = 2362;              // lead character's title index inside a slot
 constexpr std::size_t kCompanionLevelOffset = 85 + 47;  // companion position 2's level byte
 
 class WheelAndPageKeys : public EditorWindow {
 protected:
-    void PointAtPage(int x, int y) {
+    void PointAtPage(int x, int y)
+    {
         const Geometry g = WindowGeometry(window_);
         const int pageTop = g.h - 331 + 5 + 23;
-        std::system(("xdotool mousemove --sync " + std::to_string(g.x + x) + " " + std::to_string(g.y + pageTop + y))
-                        .c_str());
+        std::system(
+            ("xdotool mousemove --sync " + std::to_string(g.x + x) + " " + std::to_string(g.y + pageTop + y)).c_str());
     }
 };
 
-TEST_F(WheelAndPageKeys, TheWheelLeavesAnUnfocusedComboAloneAndCtrlTabLeavesAFocusedOne) {
+TEST_F(WheelAndPageKeys, TheWheelLeavesAnUnfocusedComboAloneAndCtrlTabLeavesAFocusedOne)
+{
     std::vector<std::uint8_t> bytes = MakeSave();
     const std::size_t slot1 = savedata::kImageOffset;
     bytes[slot1 + kTitleOffset] = 3;
     bytes[slot1 + kCompanionLevelOffset] = 20;
     unsigned sum = 0;
-    for (std::size_t i = 0; i <= savedata::kChecksumOffset; ++i) sum += bytes[slot1 + i];
-    if (sum % 256 == 0) ++bytes[slot1 + savedata::kChecksumOffset];  // unsealed, so any save shows
+    for (std::size_t i = 0; i <= savedata::kChecksumOffset; ++i)
+        sum += bytes[slot1 + i];
+    if (sum % 256 == 0)
+        ++bytes[slot1 + savedata::kChecksumOffset];  // unsealed, so any save shows
     original_ = bytes;
     std::ofstream(file_, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -33,13 +37,14 @@ TEST_F(WheelAndPageKeys, TheWheelLeavesAnUnfocusedComboAloneAndCtrlTabLeavesAFoc
 
     ClickOnPage(10 + 60 + 25, 12 + 16 + 8);  // sGrid1's level cell takes the focus
     PointAtPage(232 + 72, 154 + 10);         // over cmbTitle
-    for (int turn = 0; turn < 3; ++turn) std::system("xdotool click 5");  // the wheel, downwards
+    for (int turn = 0; turn < 3; ++turn)
+        std::system("xdotool click 5");  // the wheel, downwards
     std::this_thread::sleep_for(300ms);
 
     // A click opens the combo box's list and gives it the focus; Escape closes the list.
     ClickOnPage(232 + 72, 154 + 10);
     Key("Escape");
-    Key("ctrl+Tab");                          // to the companion page, from the combo box
+    Key("ctrl+Tab");                         // to the companion page, from the combo box
     ClickOnPage(10 + 60 + 25, 12 + 16 + 8);  // sGrid2's level cell, where sGrid1's was
     Key("3 3 Return");
 

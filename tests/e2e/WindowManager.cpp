@@ -10,7 +10,8 @@ namespace {
 
 class WindowManager : public ::testing::Environment {
 public:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(Capture("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") == std::string::npos)
             << "another window manager runs on this display";
         pid_ = fork();
@@ -24,7 +25,8 @@ public:
         });
         ASSERT_TRUE(running) << "openbox did not start; scripts/install-deps installs it";
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         if (pid_ > 0) {
             kill(pid_, SIGTERM);
             waitpid(pid_, nullptr, 0);

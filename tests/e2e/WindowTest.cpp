@@ -5,7 +5,8 @@
 namespace e2e {
 namespace {
 
-TEST_F(EditorWindow, OpensEditsAndSavesOnlyTheCurrentSlotSealed) {
+TEST_F(EditorWindow, OpensEditsAndSavesOnlyTheCurrentSlotSealed)
+{
     OpenThroughDialog();
     Screenshot("page1-lead");
 
@@ -23,7 +24,8 @@ TEST_F(EditorWindow, OpensEditsAndSavesOnlyTheCurrentSlotSealed) {
     const std::size_t slot1 = savedata::kImageOffset;
     EXPECT_EQ(saved[slot1 + kLevelOffset], 99);
     unsigned sum = 0;
-    for (std::size_t i = 0; i <= savedata::kChecksumOffset; ++i) sum += saved[slot1 + i];
+    for (std::size_t i = 0; i <= savedata::kChecksumOffset; ++i)
+        sum += saved[slot1 + i];
     EXPECT_EQ(sum % 256, 0u) << "slot 1 is not sealed";
     EXPECT_EQ(saved[slot1 + savedata::kSlotIndexOffset], 0);
     // Outside slot 1's checksummed data nothing moved: lead-in, the other slots, slot 1's tail, trailer.
@@ -40,7 +42,8 @@ TEST_F(EditorWindow, OpensEditsAndSavesOnlyTheCurrentSlotSealed) {
     Screenshot("page3-events-items");
 }
 
-TEST_F(EditorWindow, ASecondStartEndsAtOnceWithoutAWindow) {
+TEST_F(EditorWindow, ASecondStartEndsAtOnceWithoutAWindow)
+{
     const auto start = std::chrono::steady_clock::now();
     const int status = std::system(EDITOR_PATH);
     const auto took = std::chrono::steady_clock::now() - start;

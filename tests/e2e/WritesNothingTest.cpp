@@ -9,15 +9,18 @@ namespace {
 
 class WritesNothing : public EditorWindow {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         base_ = fs::temp_directory_path() / ("e2e 空のホーム " + std::to_string(getpid()));
-        for (const fs::path& folder : {home(), config(), runtime()}) fs::create_directories(folder);
+        for (const fs::path& folder : {home(), config(), runtime()})
+            fs::create_directories(folder);
         // Qt takes a runtime folder only when no one else may enter it.
         chmod(runtime().c_str(), 0700);
         environment_ = {{"HOME", home()}, {"XDG_CONFIG_HOME", config()}, {"XDG_RUNTIME_DIR", runtime()}};
         EditorWindow::SetUp();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         EditorWindow::TearDown();
         std::error_code ec;
         fs::remove_all(base_, ec);
@@ -28,16 +31,19 @@ protected:
     fs::path runtime() const { return base_ / "runtime"; }
 
     // Every file and folder under `folder`, one per line.
-    static std::string Left(const fs::path& folder) {
+    static std::string Left(const fs::path& folder)
+    {
         std::string found;
-        for (const auto& entry : fs::recursive_directory_iterator(folder)) found += entry.path().string() + "\n";
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+            found += entry.path().string() + "\n";
         return found;
     }
 
     fs::path base_;
 };
 
-TEST_F(WritesNothing, OpenEditSaveReopenAndExitLeaveHomeConfigurationAndRuntimeEmpty) {
+TEST_F(WritesNothing, OpenEditSaveReopenAndExitLeaveHomeConfigurationAndRuntimeEmpty)
+{
     std::vector<std::uint8_t> bytes = MakeSave();
     ++bytes[savedata::kImageOffset + savedata::kChecksumOffset];  // unsealed, so the save shows
     std::ofstream(file_, std::ios::binary | std::ios::trunc)

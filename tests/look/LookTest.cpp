@@ -120,12 +120,12 @@ void ExpectSamePictures(const Portrait& expected, const Portrait& actual, const 
     ASSERT_EQ(actual.pages.size(), static_cast<std::size_t>(kPages));
     for (int page = 0; page < kPages; ++page) {
         const Difference difference = Compare(expected.pages[page], actual.pages[page]);
-        EXPECT_EQ(difference.pixels, 0)
-            << setting << ", page " << page + 1 << ": " << difference.pixels << " pixels differ in ("
-            << difference.where.x() << ", " << difference.where.y() << ") " << difference.where.width() << " x "
-            << difference.where.height() << "; sizes " << expected.pages[page].width() << " x "
-            << expected.pages[page].height() << " and " << actual.pages[page].width() << " x "
-            << actual.pages[page].height();
+        EXPECT_EQ(difference.pixels, 0) << setting << ", page " << page + 1 << ": " << difference.pixels
+                                        << " pixels differ in (" << difference.where.x() << ", " << difference.where.y()
+                                        << ") " << difference.where.width() << " x " << difference.where.height()
+                                        << "; sizes " << expected.pages[page].width() << " x "
+                                        << expected.pages[page].height() << " and " << actual.pages[page].width()
+                                        << " x " << actual.pages[page].height();
     }
 }
 
@@ -171,7 +171,8 @@ const Desktop kDesktops[] = {
     {"windows_style", {{"QT_STYLE_OVERRIDE", "windows"}}, "desktop style", "windows"},
     {"gtk3_dark_theme_and_windows_style",
      {{"QT_QPA_PLATFORMTHEME", "gtk3"}, {"GTK_THEME", "Adwaita:dark"}, {"QT_STYLE_OVERRIDE", "windows"}},
-     "desktop palette", "dark"},
+     "desktop palette",
+     "dark"},
 };
 
 class DesktopLook : public ::testing::TestWithParam<Desktop> {

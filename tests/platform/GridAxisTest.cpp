@@ -58,8 +58,17 @@ INSTANTIATE_TEST_SUITE_P(
     Axes, GridAxisTest,
     ::testing::Values(
         // One fixed cell of 10, lines of 1: cells 3, 4, 5 follow it; 5 starts inside but is cut.
-        AxisCase{"ScrolledWithACutCell", 10, 1, 3, std::vector<int>(10, 10), 10, 1, 35,
-                 {0, -1, -1, 11, 22, 33, -1, -1, -1, -1}, 2, 8},
+        AxisCase{"ScrolledWithACutCell",
+                 10,
+                 1,
+                 3,
+                 std::vector<int>(10, 10),
+                 10,
+                 1,
+                 35,
+                 {0, -1, -1, 11, 22, 33, -1, -1, -1, -1},
+                 2,
+                 8},
         // Sizes of their own, the cells past the list at the default size; no lines.
         AxisCase{"OwnSizesAndDefault", 6, 1, 1, {5, 7, 3}, 20, 0, 40, {0, 5, 12, 15, 35, -1}, 3, 5},
         // Everything fits: nothing to scroll.
@@ -67,8 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
         // No fixed cells, a thick line.
         AxisCase{"NoFixedCells", 5, 0, 0, std::vector<int>(5, 8), 8, 3, 30, {0, 11, 22, -1, -1}, 3, 2},
         // The viewport is narrower than the fixed cells: only what starts inside is shown.
-        AxisCase{"NarrowerThanTheFixedCells", 6, 3, 3, std::vector<int>(6, 10), 10, 1, 15,
-                 {0, 11, -1, -1, -1, -1}, 0, 5}),
+        AxisCase{
+            "NarrowerThanTheFixedCells", 6, 3, 3, std::vector<int>(6, 10), 10, 1, 15, {0, 11, -1, -1, -1, -1}, 0, 5}),
     [](const ::testing::TestParamInfo<AxisCase>& param) { return std::string(param.param.name); });
 
 TEST(GridAxisLineTest, ADirectionWithoutLineOptionsLeavesNoRoomForLines)

@@ -4,10 +4,10 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QInputMethodEvent>
 #include <QContextMenuEvent>
-#include <QMenu>
+#include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -23,10 +23,7 @@
 #include <vector>
 
 // GoogleTest shows QStrings as text in failure messages (found through argument-dependent lookup).
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -152,7 +149,8 @@ TEST_F(GridFixture, StartsOnTheFirstNonFixedCell)
 {
     EXPECT_EQ(Current(), (TGridCoord{1, 1}));
     EXPECT_EQ(grid->Selection(), (TGridRect{1, 1, 1, 1}));
-    EXPECT_EQ(grid->BaseOptions(), (TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect}));
+    EXPECT_EQ(grid->BaseOptions(),
+              (TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect}));
     EXPECT_EQ(grid->Options(), grid->BaseOptions());
 }
 
@@ -164,13 +162,18 @@ TEST_F(GridFixture, KeysMoveTheCurrentCellWithinTheNonFixedCells)
         TGridCoord from, to;
     };
     const Case cases[] = {
-        {Qt::Key_Down, {}, {1, 1}, {1, 2}},         {Qt::Key_Up, {}, {1, 2}, {1, 1}},
-        {Qt::Key_Right, {}, {1, 1}, {2, 1}},        {Qt::Key_Left, {}, {2, 1}, {1, 1}},
-        {Qt::Key_Up, {}, {1, 1}, {1, 1}},           {Qt::Key_Left, {}, {1, 1}, {1, 1}},
-        {Qt::Key_End, {}, {1, 3}, {3, 3}},          {Qt::Key_Home, {}, {3, 3}, {1, 3}},
+        {Qt::Key_Down, {}, {1, 1}, {1, 2}},
+        {Qt::Key_Up, {}, {1, 2}, {1, 1}},
+        {Qt::Key_Right, {}, {1, 1}, {2, 1}},
+        {Qt::Key_Left, {}, {2, 1}, {1, 1}},
+        {Qt::Key_Up, {}, {1, 1}, {1, 1}},
+        {Qt::Key_Left, {}, {1, 1}, {1, 1}},
+        {Qt::Key_End, {}, {1, 3}, {3, 3}},
+        {Qt::Key_Home, {}, {3, 3}, {1, 3}},
         {Qt::Key_End, Qt::ControlModifier, {1, 3}, {3, 9}},
         {Qt::Key_Home, Qt::ControlModifier, {3, 9}, {1, 1}},
-        {Qt::Key_Down, {}, {2, 9}, {2, 9}},         {Qt::Key_Right, {}, {3, 4}, {3, 4}},
+        {Qt::Key_Down, {}, {2, 9}, {2, 9}},
+        {Qt::Key_Right, {}, {3, 4}, {3, 4}},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(grid->FocusCell(c.from.X, c.from.Y));
@@ -233,9 +236,9 @@ TEST_F(GridFixture, MouseClickSelectsAndNeverMakesAFixedCellCurrent)
     EXPECT_EQ(Current(), (TGridCoord{2, 2}));
     EXPECT_EQ(grid->asked, (std::vector<TGridCoord>{{2, 2}}));
     grid->asked.clear();
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(10, 17 + 5));    // fixed column
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(60, 5));         // fixed row
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(290, 190));      // no cell
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(10, 17 + 5));  // fixed column
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(60, 5));       // fixed row
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(290, 190));    // no cell
     EXPECT_EQ(Current(), (TGridCoord{2, 2}));
     EXPECT_TRUE(grid->asked.empty());
     EXPECT_EQ(grid->MouseCoord(5, 5), (TGridCoord{0, 0}));
@@ -252,8 +255,8 @@ TEST_F(GridFixture, RangeSelectionByShiftArrowsAndDragging)
     EXPECT_EQ(grid->Selection(), (TGridRect{2, 3, 2, 3}));
 
     QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, QPoint(60, 20));
-    QMouseEvent move(QEvent::MouseMove, QPointF(160, 60), grid->viewport()->mapToGlobal(QPointF(160, 60)),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(160, 60), grid->viewport()->mapToGlobal(QPointF(160, 60)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(grid->viewport(), &move);
     QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, QPoint(160, 60));
     EXPECT_EQ(grid->Selection(), (TGridRect{1, 1, 3, 3}));
@@ -383,16 +386,41 @@ TEST_F(GridFixture, EveryCellKeepsItsTextThroughChangesOfCounts)
     };
     const Step steps[] = {
         {"as filled", [] {}},
-        {"outside the counts", [&] { set(6, 12, QStringLiteral("far")); set(4, 3, QStringLiteral("right")); }},
+        {"outside the counts",
+         [&] {
+             set(6, 12, QStringLiteral("far"));
+             set(4, 3, QStringLiteral("right"));
+         }},
         {"fewer columns", [&] { grid->SetColCount(2); }},
         {"fewer rows", [&] { grid->SetRowCount(3); }},
-        {"set while small", [&] { set(1, 1, QStringLiteral("small")); set(3, 8, QStringLiteral("hidden")); }},
-        {"emptied inside and outside", [&] { set(0, 2, QString()); set(3, 9, QString()); set(6, 12, QStringLiteral("")); }},
+        {"set while small",
+         [&] {
+             set(1, 1, QStringLiteral("small"));
+             set(3, 8, QStringLiteral("hidden"));
+         }},
+        {"emptied inside and outside",
+         [&] {
+             set(0, 2, QString());
+             set(3, 9, QString());
+             set(6, 12, QStringLiteral(""));
+         }},
         {"more columns than before", [&] { grid->SetColCount(7); }},
         {"more rows than before", [&] { grid->SetRowCount(14); }},
-        {"set in the new space", [&] { set(5, 13, QStringLiteral("new")); set(4, 3, QString()); }},
-        {"back to the start", [&] { grid->SetColCount(4); grid->SetRowCount(10); }},
-        {"negative cells take no text", [&] { grid->SetCells(-1, 2, QStringLiteral("x")); grid->SetCells(2, -1, QStringLiteral("x")); }},
+        {"set in the new space",
+         [&] {
+             set(5, 13, QStringLiteral("new"));
+             set(4, 3, QString());
+         }},
+        {"back to the start",
+         [&] {
+             grid->SetColCount(4);
+             grid->SetRowCount(10);
+         }},
+        {"negative cells take no text",
+         [&] {
+             grid->SetCells(-1, 2, QStringLiteral("x"));
+             grid->SetCells(2, -1, QStringLiteral("x"));
+         }},
     };
     for (const Step& step : steps) {
         step.run();
@@ -535,7 +563,7 @@ TEST_F(GridFixture, EveryUserChangeIsReportedAndClosingReportsOnceMore)
     Type(QStringLiteral("4"));
     Key(Qt::Key_Return);
     const std::vector<Report> expected{
-        {2, 3, QStringLiteral("1")}, {2, 3, QStringLiteral("12")}, {2, 3, QStringLiteral("1")},
+        {2, 3, QStringLiteral("1")},  {2, 3, QStringLiteral("12")}, {2, 3, QStringLiteral("1")},
         {2, 3, QStringLiteral("14")}, {2, 3, QStringLiteral("14")},
     };
     EXPECT_EQ(reports, expected);
@@ -559,7 +587,7 @@ TEST_F(GridFixture, EscapePutsBackTheTextTheCellHadWhenTheEditorOpened)
     EXPECT_TRUE(grid->EditorMode());
     EXPECT_EQ(EditorText(), QStringLiteral("7"));
     EXPECT_EQ(grid->Cells(2, 3), QStringLiteral("7"));
-    Key(Qt::Key_Escape);  // the text is back already: no change, no report
+    Key(Qt::Key_Escape);        // the text is back already: no change, no report
     Type(QStringLiteral("5"));  // the put-back text is selected, so a digit replaces it
     Key(Qt::Key_Escape);
     Key(Qt::Key_Return);
@@ -629,7 +657,8 @@ TEST_F(GridFixture, MovingAwayReportsTheFinalTextForTheCellLeft)
     const Case cases[] = {
         {"down arrow", [](GridFixture&) { Key(Qt::Key_Down); }, {1, 2}},
         {"page down", [](GridFixture&) { Key(Qt::Key_PageDown); }, {1, 9}},
-        {"mouse", [](GridFixture& f) { QTest::mouseClick(f.grid->viewport(), Qt::LeftButton, {}, QPoint(120, 60)); },
+        {"mouse",
+         [](GridFixture& f) { QTest::mouseClick(f.grid->viewport(), Qt::LeftButton, {}, QPoint(120, 60)); },
          {2, 3}},
         {"right arrow at the end of the text", [](GridFixture&) { Key(Qt::Key_Right); }, {2, 1}},
     };
@@ -685,8 +714,8 @@ TEST_F(GridFixture, FocusLeavingTheGridReportsOnceAndClosesTheEditor)
     ASSERT_TRUE(grid->InplaceEditor()->hasFocus());
     other->setFocus();
     ASSERT_TRUE(other->hasFocus());
-    EXPECT_EQ(reports, (std::vector<Report>{{1, 1, QStringLiteral("3")}, {1, 1, QStringLiteral("35")},
-                                            {1, 1, QStringLiteral("35")}}));
+    EXPECT_EQ(reports, (std::vector<Report>{
+                           {1, 1, QStringLiteral("3")}, {1, 1, QStringLiteral("35")}, {1, 1, QStringLiteral("35")}}));
     EXPECT_FALSE(grid->EditorMode());
     EXPECT_EQ(exits, 1);
     // Coming back raises OnEnter once; moving between the grid and its editor raises nothing.
@@ -805,8 +834,10 @@ TEST_F(GridFixture, KeyPressSeesEveryCharacterAndMayDiscardIt)
     EXPECT_EQ(seen, (std::vector<QChar>{QLatin1Char('a'), QLatin1Char('1'), QLatin1Char('b'), QLatin1Char('2'),
                                         QChar(22), QChar(8), QChar(13)}));
     EXPECT_EQ(grid->Cells(1, 1), QStringLiteral("1"));
-    EXPECT_EQ(reports, (std::vector<Report>{{1, 1, QStringLiteral("1")}, {1, 1, QStringLiteral("12")},
-                                            {1, 1, QStringLiteral("1")}, {1, 1, QStringLiteral("1")}}));
+    EXPECT_EQ(reports, (std::vector<Report>{{1, 1, QStringLiteral("1")},
+                                            {1, 1, QStringLiteral("12")},
+                                            {1, 1, QStringLiteral("1")},
+                                            {1, 1, QStringLiteral("1")}}));
 }
 
 // Text committed by an input method reaches OnKeyPress character by character, as typed text
@@ -966,8 +997,10 @@ TEST_F(GridFixture, TextLimitTakesEffectAfterTheFillAndNeverCutsLoadedText)
     editor->selectAll();
     Type(QStringLiteral("9876"));
     EXPECT_EQ(EditorText(), QStringLiteral("987"));
-    EXPECT_EQ(reports, (std::vector<Report>{{1, 1, QStringLiteral("1234")}, {1, 1, QStringLiteral("9")},
-                                            {1, 1, QStringLiteral("98")}, {1, 1, QStringLiteral("987")}}));
+    EXPECT_EQ(reports, (std::vector<Report>{{1, 1, QStringLiteral("1234")},
+                                            {1, 1, QStringLiteral("9")},
+                                            {1, 1, QStringLiteral("98")},
+                                            {1, 1, QStringLiteral("987")}}));
 }
 
 // A posted limit is in force before the user's next input reaches the editor, even when that
@@ -1150,9 +1183,9 @@ TEST_F(PaintFixture, CellRectanglesLeaveRoomForTheGridLines)
 TEST_F(PaintFixture, GridLinesAreBlackBetweenFixedCellsAndSilverBetweenTheOthers)
 {
     const QImage image = grid->RenderToImage();
-    EXPECT_EQ(QColorToColor(image.pixelColor(50, 5)), clBlack);    // after the fixed column
-    EXPECT_EQ(QColorToColor(image.pixelColor(60, 16)), clBlack);   // under the fixed row
-    EXPECT_EQ(QColorToColor(image.pixelColor(101, 20)), clSilver); // between two value cells
+    EXPECT_EQ(QColorToColor(image.pixelColor(50, 5)), clBlack);     // after the fixed column
+    EXPECT_EQ(QColorToColor(image.pixelColor(60, 16)), clBlack);    // under the fixed row
+    EXPECT_EQ(QColorToColor(image.pixelColor(101, 20)), clSilver);  // between two value cells
     EXPECT_EQ(QColorToColor(image.pixelColor(120, 33)), clSilver);
     grid->SetBaseOptions({goFixedVertLine, goFixedHorzLine});
     const QImage plain = grid->RenderToImage();
@@ -1192,27 +1225,32 @@ TEST_F(GridFixture, ErrorsOfHandlersGoToTheApplicationReportAndStopTheirOperatio
 {
     struct Case {
         const char* what;
-        std::function<void(GridFixture&)> arm;   // makes one handler raise "boom"
+        std::function<void(GridFixture&)> arm;  // makes one handler raise "boom"
         std::function<void(GridFixture&)> act;
         std::function<void(GridFixture&)> check;
     };
     const auto boom = [] { throw std::runtime_error("boom"); };
     const Case cases[] = {
-        {"OnKeyDown: no move", [=](GridFixture& f) { f.grid->OnKeyDown = [=](QObject*, quint16&, TShiftState) { boom(); }; },
+        {"OnKeyDown: no move",
+         [=](GridFixture& f) { f.grid->OnKeyDown = [=](QObject*, quint16&, TShiftState) { boom(); }; },
          [](GridFixture&) { Key(Qt::Key_Down); },
-         [](GridFixture& f) { EXPECT_EQ(f.Current(), (TGridCoord{1, 1})); }},
+         [](GridFixture& f) {
+             EXPECT_EQ(f.Current(), (TGridCoord{1, 1}));
+         }},
         {"OnSelectCell by key: no move",
          [=](GridFixture& f) { f.grid->OnSelectCell = [=](QObject*, int, int, bool&) { boom(); }; },
          [](GridFixture&) { Key(Qt::Key_Right); },
-         [](GridFixture& f) { EXPECT_EQ(f.Current(), (TGridCoord{1, 1})); }},
+         [](GridFixture& f) {
+             EXPECT_EQ(f.Current(), (TGridCoord{1, 1}));
+         }},
         {"OnSelectCell by mouse: no move",
          [=](GridFixture& f) { f.grid->OnSelectCell = [=](QObject*, int, int, bool&) { boom(); }; },
          [](GridFixture& f) { QTest::mouseClick(f.grid->viewport(), Qt::LeftButton, {}, QPoint(120, 40)); },
-         [](GridFixture& f) { EXPECT_EQ(f.Current(), (TGridCoord{1, 1})); }},
-        {"OnKeyPress: nothing typed",
-         [=](GridFixture& f) { f.grid->OnKeyPress = [=](QObject*, QChar&) { boom(); }; },
-         [](GridFixture&) { Type(QStringLiteral("5")); },
-         [](GridFixture& f) { EXPECT_FALSE(f.grid->EditorMode()); }},
+         [](GridFixture& f) {
+             EXPECT_EQ(f.Current(), (TGridCoord{1, 1}));
+         }},
+        {"OnKeyPress: nothing typed", [=](GridFixture& f) { f.grid->OnKeyPress = [=](QObject*, QChar&) { boom(); }; },
+         [](GridFixture&) { Type(QStringLiteral("5")); }, [](GridFixture& f) { EXPECT_FALSE(f.grid->EditorMode()); }},
         {"OnGetEditText: the editor does not open",
          [=](GridFixture& f) { f.grid->OnGetEditText = [=](QObject*, int, int, QString&) { boom(); }; },
          [](GridFixture&) { Key(Qt::Key_F2); },
@@ -1246,8 +1284,7 @@ TEST_F(GridFixture, ErrorsOfHandlersGoToTheApplicationReportAndStopTheirOperatio
              EXPECT_TRUE(f.grid->hasFocus());
          }},
         {"OnExit: the focus still leaves", [=](GridFixture& f) { f.grid->OnExit = [=](QObject*) { boom(); }; },
-         [](GridFixture& f) { f.other->setFocus(); },
-         [](GridFixture& f) { EXPECT_TRUE(f.other->hasFocus()); }},
+         [](GridFixture& f) { f.other->setFocus(); }, [](GridFixture& f) { EXPECT_TRUE(f.other->hasFocus()); }},
         {"OnDrawCell: the paint stops at the first cell",
          [=](GridFixture& f) {
              f.grid->OnDrawCell = [=](QObject*, int, int, TRect, TGridDrawState) { boom(); };
@@ -1255,7 +1292,7 @@ TEST_F(GridFixture, ErrorsOfHandlersGoToTheApplicationReportAndStopTheirOperatio
          },
          [](GridFixture& f) {
              f.grid->viewport()->repaint();
-             QCoreApplication::processEvents();   // the report comes once the paint is over
+             QCoreApplication::processEvents();  // the report comes once the paint is over
          },
          [](GridFixture& f) { EXPECT_EQ(f.grid->drawn.size(), 1u); }},
     };

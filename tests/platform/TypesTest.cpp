@@ -1,5 +1,6 @@
-#include "platform/Component.h"
 #include "platform/Types.h"
+
+#include "platform/Component.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -39,9 +40,12 @@ TEST(ColorTest, SystemColoursResolveThroughTheCurrentPalette)
         QRgb rgb;
     };
     const Case cases[] = {
-        {clWindow, QPalette::Base, 0x102030},        {clWindowText, QPalette::Text, 0x203040},
-        {clBtnFace, QPalette::Button, 0x304050},     {clHighlight, QPalette::Highlight, 0x405060},
-        {clHighlightText, QPalette::HighlightedText, 0x506070}, {clBtnHighlight, QPalette::Light, 0x607080},
+        {clWindow, QPalette::Base, 0x102030},
+        {clWindowText, QPalette::Text, 0x203040},
+        {clBtnFace, QPalette::Button, 0x304050},
+        {clHighlight, QPalette::Highlight, 0x405060},
+        {clHighlightText, QPalette::HighlightedText, 0x506070},
+        {clBtnHighlight, QPalette::Light, 0x607080},
         {clBtnShadow, QPalette::Dark, 0x708090},
     };
     for (const Case& c : cases)
@@ -96,12 +100,21 @@ TEST(VirtualKeyTest, QtKeysMapToWindowsVirtualKeyCodes)
         quint16 vk;
     };
     const Case cases[] = {
-        {Qt::Key_F11, {}, VK_F11},       {Qt::Key_F12, {}, VK_F12},       {Qt::Key_Return, {}, VK_RETURN},
-        {Qt::Key_Enter, Qt::KeypadModifier, VK_RETURN}, {Qt::Key_Backspace, {}, VK_BACK},
-        {Qt::Key_Tab, {}, VK_TAB},       {Qt::Key_Backtab, Qt::ShiftModifier, VK_TAB},
-        {Qt::Key_Left, {}, VK_LEFT},     {Qt::Key_Down, {}, VK_DOWN},     {Qt::Key_PageUp, {}, VK_PRIOR},
-        {Qt::Key_A, {}, 'A'},            {Qt::Key_Z, Qt::ControlModifier, 'Z'}, {Qt::Key_7, {}, '7'},
-        {Qt::Key_7, Qt::KeypadModifier, VK_NUMPAD0 + 7}, {Qt::Key_Launch0, {}, 0},
+        {Qt::Key_F11, {}, VK_F11},
+        {Qt::Key_F12, {}, VK_F12},
+        {Qt::Key_Return, {}, VK_RETURN},
+        {Qt::Key_Enter, Qt::KeypadModifier, VK_RETURN},
+        {Qt::Key_Backspace, {}, VK_BACK},
+        {Qt::Key_Tab, {}, VK_TAB},
+        {Qt::Key_Backtab, Qt::ShiftModifier, VK_TAB},
+        {Qt::Key_Left, {}, VK_LEFT},
+        {Qt::Key_Down, {}, VK_DOWN},
+        {Qt::Key_PageUp, {}, VK_PRIOR},
+        {Qt::Key_A, {}, 'A'},
+        {Qt::Key_Z, Qt::ControlModifier, 'Z'},
+        {Qt::Key_7, {}, '7'},
+        {Qt::Key_7, Qt::KeypadModifier, VK_NUMPAD0 + 7},
+        {Qt::Key_Launch0, {}, 0},
     };
     for (const Case& c : cases) {
         const QKeyEvent e(QEvent::KeyPress, c.key, c.mods);

@@ -3,10 +3,9 @@
 #include "FormFixture.h"
 #include "SlotOffsets.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <fstream>
+#include <unistd.h>
 
 namespace {
 
@@ -65,7 +64,8 @@ TEST_F(EnduranceTest, AThousandCyclesKeepTheFileSoundAndTheMemoryFlat)
     }
 
     const long growth = ResidentBytes() - residentAfterWarmUp;
-    std::printf("endurance: %d cycles, resident memory %+ld bytes after the %d-cycle warm-up\n", kCycles, growth, kWarmUp);
+    std::printf("endurance: %d cycles, resident memory %+ld bytes after the %d-cycle warm-up\n", kCycles, growth,
+                kWarmUp);
 #if defined(__SANITIZE_ADDRESS__)
     // AddressSanitizer holds freed memory in quarantine, so the resident size says nothing here; its
     // leak check at exit takes the place of this one.

@@ -20,7 +20,6 @@
 #include <random>
 #include <sstream>
 
-
 namespace {
 
 using savedata::FileStep;
@@ -142,8 +141,15 @@ protected:
 
     unsigned Below(unsigned n) { return static_cast<unsigned>(random() % n); }
     template <typename T>
-    const T& Pick(const std::vector<T>& items) { return items[Below(static_cast<unsigned>(items.size()))]; }
-    QPoint PointIn(const QWidget* w) { return QPoint(static_cast<int>(Below(std::max(1, w->width()))), static_cast<int>(Below(std::max(1, w->height())))); }
+    const T& Pick(const std::vector<T>& items)
+    {
+        return items[Below(static_cast<unsigned>(items.size()))];
+    }
+    QPoint PointIn(const QWidget* w)
+    {
+        return QPoint(static_cast<int>(Below(std::max(1, w->width()))),
+                      static_cast<int>(Below(std::max(1, w->height()))));
+    }
     static QWidget* MouseTarget(QWidget* w)
     {
         if (auto* area = qobject_cast<QAbstractScrollArea*>(w))
@@ -159,10 +165,12 @@ protected:
     QString RandomText()
     {
         static const std::vector<QString> pieces = {
-            QStringLiteral("0"),     QStringLiteral("7"),      QStringLiteral("300"),   QStringLiteral("65536"),
-            QStringLiteral("99999999999"), QStringLiteral("-5"), QStringLiteral("$FF"), QStringLiteral("0x1F"),
-            QStringLiteral(" 12"),   QStringLiteral("abc"),    QStringLiteral("あいう"), QStringLiteral("１２"),
-            QStringLiteral("1\n2"),  QStringLiteral("\t"),     QString(),               QStringLiteral("319"),
+            QStringLiteral("0"),     QStringLiteral("7"),           QStringLiteral("300"),
+            QStringLiteral("65536"), QStringLiteral("99999999999"), QStringLiteral("-5"),
+            QStringLiteral("$FF"),   QStringLiteral("0x1F"),        QStringLiteral(" 12"),
+            QStringLiteral("abc"),   QStringLiteral("あいう"),      QStringLiteral("１２"),
+            QStringLiteral("1\n2"),  QStringLiteral("\t"),          QString(),
+            QStringLiteral("319"),
         };
         QString text;
         for (unsigned n = Below(3) + 1; n > 0; --n)
@@ -180,13 +188,15 @@ protected:
     {
         std::ostringstream what;
         static const std::vector<Qt::Key> keys = {
-            Qt::Key_F2,    Qt::Key_Return, Qt::Key_Enter,  Qt::Key_Escape,   Qt::Key_Tab,      Qt::Key_Backtab,
-            Qt::Key_Left,  Qt::Key_Right,  Qt::Key_Up,     Qt::Key_Down,     Qt::Key_Home,     Qt::Key_End,
-            Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_F11, Qt::Key_F12,      Qt::Key_Delete,   Qt::Key_Backspace,
-            Qt::Key_Space, Qt::Key_Insert, Qt::Key_F4,     Qt::Key_A,        Qt::Key_Minus,    Qt::Key_Dollar,
+            Qt::Key_F2,     Qt::Key_Return,   Qt::Key_Enter, Qt::Key_Escape, Qt::Key_Tab,    Qt::Key_Backtab,
+            Qt::Key_Left,   Qt::Key_Right,    Qt::Key_Up,    Qt::Key_Down,   Qt::Key_Home,   Qt::Key_End,
+            Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_F11,   Qt::Key_F12,    Qt::Key_Delete, Qt::Key_Backspace,
+            Qt::Key_Space,  Qt::Key_Insert,   Qt::Key_F4,    Qt::Key_A,      Qt::Key_Minus,  Qt::Key_Dollar,
         };
         switch (Below(20)) {
-        case 0: case 1: case 2: {  // a click somewhere on a control of the page shown
+        case 0:
+        case 1:
+        case 2: {  // a click somewhere on a control of the page shown
             QWidget* w = Pick(clickable);
             if (!w->isVisible() || qobject_cast<QComboBox*>(w) != nullptr) {
                 what << "nothing (" << w->objectName().toStdString() << " hidden)";
@@ -194,8 +204,8 @@ protected:
             }
             QWidget* target = MouseTarget(w);
             const QPoint at = PointIn(target);
-            what << "click " << w->metaObject()->className() << " " << w->objectName().toStdString() << " at "
-                 << at.x() << "," << at.y();
+            what << "click " << w->metaObject()->className() << " " << w->objectName().toStdString() << " at " << at.x()
+                 << "," << at.y();
             if (Below(6) == 0)
                 QTest::mouseDClick(target, Qt::LeftButton, {}, at);
             else
@@ -204,7 +214,8 @@ protected:
         }
         case 3: {  // a drag inside a list or a grid
             QWidget* w = Pick(clickable);
-            if (!w->isVisible() || (dynamic_cast<TCheckListBox*>(w) == nullptr && dynamic_cast<TStrColGrid*>(w) == nullptr)) {
+            if (!w->isVisible() ||
+                (dynamic_cast<TCheckListBox*>(w) == nullptr && dynamic_cast<TStrColGrid*>(w) == nullptr)) {
                 what << "nothing";
                 break;
             }
@@ -216,14 +227,19 @@ protected:
             QTest::mouseRelease(target, Qt::LeftButton, {}, to);
             break;
         }
-        case 4: case 5: case 6: case 7: {  // a key to whatever holds the focus
+        case 4:
+        case 5:
+        case 6:
+        case 7: {  // a key to whatever holds the focus
             const Qt::Key key = Pick(keys);
             const Qt::KeyboardModifiers mods = Below(8) == 0 ? Qt::ShiftModifier : Qt::NoModifier;
             what << "key " << key << (mods ? " shift" : "") << " to " << Focused()->objectName().toStdString();
             Key(key, mods);
             break;
         }
-        case 8: case 9: case 10: {  // digits and other characters typed
+        case 8:
+        case 9:
+        case 10: {  // digits and other characters typed
             const QString text = Below(4) == 0 ? RandomText() : QString::number(Below(100000));
             what << "type '" << text.toStdString() << "' to " << Focused()->objectName().toStdString();
             for (QChar c : text) {
@@ -280,8 +296,10 @@ protected:
             break;
         }
         case 15: {  // a combo box stepped with the keys, as the user chooses without the list
-            auto* combo = form->findChild<QComboBox*>(Below(2) == 0 ? QStringLiteral("cmbChara") : QStringLiteral("cmbTitle"));
-            static const std::vector<Qt::Key> steps = {Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End, Qt::Key_PageDown};
+            auto* combo =
+                form->findChild<QComboBox*>(Below(2) == 0 ? QStringLiteral("cmbChara") : QStringLiteral("cmbTitle"));
+            static const std::vector<Qt::Key> steps = {Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End,
+                                                       Qt::Key_PageDown};
             const Qt::Key key = Pick(steps);
             what << "combo " << combo->objectName().toStdString() << " key " << key;
             combo->setFocus();
@@ -333,8 +351,9 @@ protected:
             ShowForm();
             clickable.clear();
             for (QWidget* w : form->findChildren<QWidget*>()) {
-                if (qobject_cast<QAbstractButton*>(w) || dynamic_cast<TCheckListBox*>(w) || dynamic_cast<TStrColGrid*>(w) ||
-                    dynamic_cast<TplEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QTabBar*>(w))
+                if (qobject_cast<QAbstractButton*>(w) || dynamic_cast<TCheckListBox*>(w) ||
+                    dynamic_cast<TStrColGrid*>(w) || dynamic_cast<TplEdit*>(w) || qobject_cast<QComboBox*>(w) ||
+                    qobject_cast<QTabBar*>(w))
                     clickable.push_back(w);
             }
             menu.clear();
@@ -352,15 +371,27 @@ protected:
     void ArmSaveFault(std::ostringstream& what)
     {
         switch (Below(12)) {
-        case 0: files.FailAt(FileStep::Write, ENOSPC); armed = FileStep::Write; what << " [no space]"; break;
+        case 0:
+            files.FailAt(FileStep::Write, ENOSPC);
+            armed = FileStep::Write;
+            what << " [no space]";
+            break;
         case 1:
             files.LimitTransfer(1000);
             files.FailAt(FileStep::Write, ENOSPC, 1);
             armed = FileStep::Write;
             what << " [no space after 1000 bytes]";
             break;
-        case 2: files.FailAt(FileStep::Flush, EIO); armed = FileStep::Flush; what << " [fsync fails]"; break;
-        case 3: files.FailAt(FileStep::Open, EACCES); armed = FileStep::Open; what << " [open fails]"; break;
+        case 2:
+            files.FailAt(FileStep::Flush, EIO);
+            armed = FileStep::Flush;
+            what << " [fsync fails]";
+            break;
+        case 3:
+            files.FailAt(FileStep::Open, EACCES);
+            armed = FileStep::Open;
+            what << " [open fails]";
+            break;
         default: break;
         }
     }

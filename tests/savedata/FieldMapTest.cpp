@@ -1,15 +1,16 @@
+#include "savedata/FieldMap.h"
+
+#include "SlotBuilder.h"
+#include "WindowLikeView.h"
+#include "savedata/LittleEndian.h"
+#include "savedata/NameTables.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
-
-#include "SlotBuilder.h"
-#include "WindowLikeView.h"
-#include "savedata/FieldMap.h"
-#include "savedata/LittleEndian.h"
-#include "savedata/NameTables.h"
 
 namespace savedata {
 namespace {
@@ -26,11 +27,15 @@ constexpr auto kEvnt = CheckList::clstEvnt;
 class FieldMapTest : public testing::Test {
 protected:
     std::uint8_t& At(int offset) { return save.CurrentSlot()[static_cast<std::size_t>(offset)]; }
-    std::uint32_t Number(int offset, int width) { return ReadLE(save.CurrentSlot(), static_cast<std::size_t>(offset), width); }
+    std::uint32_t Number(int offset, int width)
+    {
+        return ReadLE(save.CurrentSlot(), static_cast<std::size_t>(offset), width);
+    }
     SlotBuilder Slot() { return SlotBuilder(save); }
     void Load(int offset, int width) { LoadField(save, view, offset, width); }
     void Store(int offset, int width) { StoreField(save, view, offset, width); }
-    void Walks(Direction dir) {
+    void Walks(Direction dir)
+    {
         WalkCommonFields(save, view, dir);
         TransferSkillMastery(save, view, dir);
         WalkCompanionFields(save, view, dir);
@@ -53,54 +58,88 @@ struct Place {
 // Fields that are one number in one cell or box, in the lead's record, the companion's record at
 // position 3, and the world fields.
 const std::vector<Place> kNumberPlaces{
-    {"TimeHours", 8, 1, 0, 5},          {"TimeMinutes", 9, 1, 0, 6},       {"EncounterValue", 12, 3, 0, 9},
-    {"lead MaxHp", 73, 2, kLead, 3},    {"lead CurrentHp", 77, 2, kLead, 2}, {"lead MaxTp", 79, 2, kLead, 5},
-    {"lead CurrentTp", 83, 2, kLead, 4}, {"lead Level", 85, 1, kLead, 1},   {"lead Strength", 86, 2, kLead, 7},
-    {"lead Constitution", 88, 1, kLead, 8}, {"lead Agility", 89, 1, kLead, 9}, {"lead Luck", 90, 1, kLead, 10},
-    {"lead BaseEvasion", 91, 1, kLead, 12}, {"lead BaseHit", 92, 1, kLead, 11},
-    {"lead weapon", 93, 2, kLead, 13},  {"lead other 2", 105, 2, kLead, 19}, {"lead Experience", 107, 3, kLead, 6},
-    {"PositionZ", 2299, 2, 0, 4},       {"PositionX", 2301, 1, 0, 2},      {"PositionY", 2302, 1, 0, 3},
-    {"Money", 2303, 3, 0, 7},           {"RangeStats 0", 2312, 1, kLead, 20}, {"RangeStats 3", 2315, 1, kLead, 23},
-    {"MaxHp", Record(3) + 2, 2, kCompanion, 3},      {"CurrentHp", Record(3) + 6, 2, kCompanion, 2},
-    {"MaxTp", Record(3) + 8, 2, kCompanion, 5},      {"CurrentTp", Record(3) + 12, 2, kCompanion, 4},
-    {"Level", Record(3) + 14, 1, kCompanion, 1},     {"Strength", Record(3) + 15, 2, kCompanion, 7},
-    {"Constitution", Record(3) + 17, 1, kCompanion, 8}, {"Agility", Record(3) + 18, 1, kCompanion, 9},
-    {"Luck", Record(3) + 19, 1, kCompanion, 10},     {"BaseEvasion", Record(3) + 20, 1, kCompanion, 12},
-    {"BaseHit", Record(3) + 21, 1, kCompanion, 11},  {"weapon", Record(3) + 22, 2, kCompanion, 13},
-    {"other 2", Record(3) + 34, 2, kCompanion, 19},  {"Experience", Record(3) + 36, 3, kCompanion, 6},
+    {"TimeHours", 8, 1, 0, 5},
+    {"TimeMinutes", 9, 1, 0, 6},
+    {"EncounterValue", 12, 3, 0, 9},
+    {"lead MaxHp", 73, 2, kLead, 3},
+    {"lead CurrentHp", 77, 2, kLead, 2},
+    {"lead MaxTp", 79, 2, kLead, 5},
+    {"lead CurrentTp", 83, 2, kLead, 4},
+    {"lead Level", 85, 1, kLead, 1},
+    {"lead Strength", 86, 2, kLead, 7},
+    {"lead Constitution", 88, 1, kLead, 8},
+    {"lead Agility", 89, 1, kLead, 9},
+    {"lead Luck", 90, 1, kLead, 10},
+    {"lead BaseEvasion", 91, 1, kLead, 12},
+    {"lead BaseHit", 92, 1, kLead, 11},
+    {"lead weapon", 93, 2, kLead, 13},
+    {"lead other 2", 105, 2, kLead, 19},
+    {"lead Experience", 107, 3, kLead, 6},
+    {"PositionZ", 2299, 2, 0, 4},
+    {"PositionX", 2301, 1, 0, 2},
+    {"PositionY", 2302, 1, 0, 3},
+    {"Money", 2303, 3, 0, 7},
+    {"RangeStats 0", 2312, 1, kLead, 20},
+    {"RangeStats 3", 2315, 1, kLead, 23},
+    {"MaxHp", Record(3) + 2, 2, kCompanion, 3},
+    {"CurrentHp", Record(3) + 6, 2, kCompanion, 2},
+    {"MaxTp", Record(3) + 8, 2, kCompanion, 5},
+    {"CurrentTp", Record(3) + 12, 2, kCompanion, 4},
+    {"Level", Record(3) + 14, 1, kCompanion, 1},
+    {"Strength", Record(3) + 15, 2, kCompanion, 7},
+    {"Constitution", Record(3) + 17, 1, kCompanion, 8},
+    {"Agility", Record(3) + 18, 1, kCompanion, 9},
+    {"Luck", Record(3) + 19, 1, kCompanion, 10},
+    {"BaseEvasion", Record(3) + 20, 1, kCompanion, 12},
+    {"BaseHit", Record(3) + 21, 1, kCompanion, 11},
+    {"weapon", Record(3) + 22, 2, kCompanion, 13},
+    {"other 2", Record(3) + 34, 2, kCompanion, 19},
+    {"Experience", Record(3) + 36, 3, kCompanion, 6},
 };
 
 // A value per field that no other field of the list shares and no control clamps.
-std::uint32_t DistinctValue(const Place& p, std::uint32_t bump = 0) {
-    if (p.width == 1) return (static_cast<std::uint32_t>(p.offset) + bump) % 250 + 1;
-    if (p.width == 2) return static_cast<std::uint32_t>(p.offset) * 10 + bump;
+std::uint32_t DistinctValue(const Place& p, std::uint32_t bump = 0)
+{
+    if (p.width == 1)
+        return (static_cast<std::uint32_t>(p.offset) + bump) % 250 + 1;
+    if (p.width == 2)
+        return static_cast<std::uint32_t>(p.offset) * 10 + bump;
     return static_cast<std::uint32_t>(p.offset) * 1000 + 1 + bump;
 }
 
-std::string Shown(const WindowLikeView& view, const Place& p) {
+std::string Shown(const WindowLikeView& view, const Place& p)
+{
     return p.grid == 0 ? view.Box(p.rowOrBox) : view.Cell(p.grid, p.rowOrBox);
 }
 
-TEST_F(FieldMapTest, EveryNumberLoadsIntoItsControlAndStoresBackFromIt) {
+TEST_F(FieldMapTest, EveryNumberLoadsIntoItsControlAndStoresBackFromIt)
+{
     // Other bytes lie around every field, also where the record has unused bytes, so that a field
     // read wider than it is shows a wrong number.
     std::mt19937 random(4);
-    for (auto& b : save.CurrentSlot()) b = static_cast<std::uint8_t>(random());
+    for (auto& b : save.CurrentSlot())
+        b = static_cast<std::uint8_t>(random());
     view.companionNo = 3;
-    for (const Place& p : kNumberPlaces) Slot().Number(p.offset, p.width, DistinctValue(p));
+    for (const Place& p : kNumberPlaces)
+        Slot().Number(p.offset, p.width, DistinctValue(p));
     Walks(Direction::Load);
-    for (const Place& p : kNumberPlaces) EXPECT_EQ(Shown(view, p), std::to_string(DistinctValue(p))) << p.name;
+    for (const Place& p : kNumberPlaces)
+        EXPECT_EQ(Shown(view, p), std::to_string(DistinctValue(p))) << p.name;
 
     for (const Place& p : kNumberPlaces) {
         const std::string text = std::to_string(DistinctValue(p, 1));
-        if (p.grid == 0) view.SetBox(p.rowOrBox, text);
-        else view.SetCell(p.grid, p.rowOrBox, text);
+        if (p.grid == 0)
+            view.SetBox(p.rowOrBox, text);
+        else
+            view.SetCell(p.grid, p.rowOrBox, text);
     }
     Walks(Direction::Store);
-    for (const Place& p : kNumberPlaces) EXPECT_EQ(Number(p.offset, p.width), DistinctValue(p, 1)) << p.name;
+    for (const Place& p : kNumberPlaces)
+        EXPECT_EQ(Number(p.offset, p.width), DistinctValue(p, 1)) << p.name;
 }
 
-TEST_F(FieldMapTest, NumbersAreLittleEndianAndKeepOnlyTheLowBytes) {
+TEST_F(FieldMapTest, NumbersAreLittleEndianAndKeepOnlyTheLowBytes)
+{
     Slot().Bytes(73, {0x34, 0x12});
     Load(73, 2);
     EXPECT_EQ(view.Cell(kLead, 3), "4660");
@@ -117,7 +156,8 @@ TEST_F(FieldMapTest, NumbersAreLittleEndianAndKeepOnlyTheLowBytes) {
     }
 }
 
-TEST_F(FieldMapTest, EquipmentShowsItsNameBesideTheCell) {
+TEST_F(FieldMapTest, EquipmentShowsItsNameBesideTheCell)
+{
     view.companionNo = 5;
     Slot().Number(93, 2, 5).Number(105, 2, 319).Number(Record(5) + 22, 2, 400).Number(Record(5) + 34, 2, 62);
     Walks(Direction::Load);
@@ -149,7 +189,8 @@ void PrintTo(const KeptCase& c, std::ostream* os) { *os << c.name; }
 
 class KeptAboveShownTest : public FieldMapTest, public testing::WithParamInterface<KeptCase> {};
 
-TEST_P(KeptAboveShownTest, LoadClampsAndStoreKeepsWhatTheControlCannotShow) {
+TEST_P(KeptAboveShownTest, LoadClampsAndStoreKeepsWhatTheControlCannotShow)
+{
     const KeptCase& c = GetParam();
     view.companionNo = 4;
     view.skillIndex = 11;
@@ -163,22 +204,22 @@ TEST_P(KeptAboveShownTest, LoadClampsAndStoreKeepsWhatTheControlCannotShow) {
     Walks(Direction::Load);
 
     switch (c.field) {
-        case Kept::LeadExperience:
-            EXPECT_EQ(view.Cell(kLead, 6), c.shown);
-            view.SetCell(kLead, 6, c.edited);
-            break;
-        case Kept::CompanionExperience:
-            EXPECT_EQ(view.Cell(kCompanion, 6), c.shown);
-            view.SetCell(kCompanion, 6, c.edited);
-            break;
-        case Kept::Mastery:
-            EXPECT_EQ(view.Box(1), c.shown);
-            view.SetBox(1, c.edited);
-            break;
-        case Kept::Title:
-            EXPECT_EQ(std::to_string(view.title), c.shown);
-            view.title = std::stoi(c.edited);
-            break;
+    case Kept::LeadExperience:
+        EXPECT_EQ(view.Cell(kLead, 6), c.shown);
+        view.SetCell(kLead, 6, c.edited);
+        break;
+    case Kept::CompanionExperience:
+        EXPECT_EQ(view.Cell(kCompanion, 6), c.shown);
+        view.SetCell(kCompanion, 6, c.edited);
+        break;
+    case Kept::Mastery:
+        EXPECT_EQ(view.Box(1), c.shown);
+        view.SetBox(1, c.edited);
+        break;
+    case Kept::Title:
+        EXPECT_EQ(std::to_string(view.title), c.shown);
+        view.title = std::stoi(c.edited);
+        break;
     }
     Walks(Direction::Store);
     EXPECT_EQ(Number(offset, width), c.written);
@@ -202,13 +243,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- Mastery box -----------------------------------------------------------------------------------------
 
-TEST_F(FieldMapTest, OnlyMasterySkillsHaveAMasteryByte) {
+TEST_F(FieldMapTest, OnlyMasterySkillsHaveAMasteryByte)
+{
     const std::vector<int> mastery{0, 1, 4, 5, 6, 11, 12, 13, 14, 15, 16, 18};
     for (int skill = 0; skill < 37; ++skill) {
         const bool hasMastery = std::find(mastery.begin(), mastery.end(), skill) != mastery.end();
         EXPECT_EQ(IsMasterySkill(skill), hasMastery) << skill;
         save.SaveImage.fill(0);
-        for (int i = 0; i < 19; ++i) At(550 + i) = static_cast<std::uint8_t>(40 + i);
+        for (int i = 0; i < 19; ++i)
+            At(550 + i) = static_cast<std::uint8_t>(40 + i);
         view.skillIndex = skill;
         view.SetBox(1, "55");
         TransferSkillMastery(save, view, Direction::Load);
@@ -224,9 +267,11 @@ TEST_F(FieldMapTest, OnlyMasterySkillsHaveAMasteryByte) {
     }
 }
 
-TEST_F(FieldMapTest, FillingTheMasteryTableWritesOnlyTheMasterySkillsOfTheCurrentSlot) {
+TEST_F(FieldMapTest, FillingTheMasteryTableWritesOnlyTheMasterySkillsOfTheCurrentSlot)
+{
     std::mt19937 random(8);
-    for (auto& b : save.SaveImage) b = static_cast<std::uint8_t>(random());
+    for (auto& b : save.SaveImage)
+        b = static_cast<std::uint8_t>(random());
     save.SlotBase = 2560;
     At(550) = 150;  // a mastery above 100 is replaced too
     const auto before = save.SaveImage;
@@ -242,14 +287,15 @@ TEST_F(FieldMapTest, FillingTheMasteryTableWritesOnlyTheMasterySkillsOfTheCurren
 
 // --- Lead skills ---------------------------------------------------------------------------------------------
 
-TEST_F(FieldMapTest, SkillFlagsKeepWhatTheGameStoresBeyondLearned) {
+TEST_F(FieldMapTest, SkillFlagsKeepWhatTheGameStoresBeyondLearned)
+{
     struct Case {
         std::uint8_t stored;
         bool shown;
         bool checked;
         std::uint8_t written;
     };
-    const Case cases[] = {{0, false, false, 0}, {0, false, true, 1}, {1, true, true, 1}, {1, true, false, 0},
+    const Case cases[] = {{0, false, false, 0}, {0, false, true, 1}, {1, true, true, 1},  {1, true, false, 0},
                           {2, true, true, 2},   {3, true, true, 3},  {3, true, false, 0}, {255, true, true, 255}};
     for (const int skill : {0, 17, 36}) {
         for (const Case& c : cases) {
@@ -265,7 +311,8 @@ TEST_F(FieldMapTest, SkillFlagsKeepWhatTheGameStoresBeyondLearned) {
 
 // --- Stars ---------------------------------------------------------------------------------------------------
 
-TEST_F(FieldMapTest, StarBitsAreRebuiltOnlyWhenTheCountChanges) {
+TEST_F(FieldMapTest, StarBitsAreRebuiltOnlyWhenTheCountChanges)
+{
     struct Case {
         std::uint16_t stored;
         const char* shown;
@@ -276,10 +323,8 @@ TEST_F(FieldMapTest, StarBitsAreRebuiltOnlyWhenTheCountChanges) {
         {0x0009, "2", "2", 0x0009},  // bits 0 and 3: unchanged count keeps the field
         {0xF812, "0", "0", 0xF812},  // no star bits among bits 1, 4, 11..15: kept while the count stays 0
         {0x0012, "0", "3", 0x0029},  // changed count: bits 0, 3, 5 from nothing
-        {0xFFFF, "8", "8", 0xFFFF},
-        {0xFFFF, "8", "0", 0x0000},
-        {0x0001, "1", "8", 0x07E9},
-        {0x0001, "1", "9", 0x07E9},  // more than eight sets all eight
+        {0xFFFF, "8", "8", 0xFFFF}, {0xFFFF, "8", "0", 0x0000},
+        {0x0001, "1", "8", 0x07E9}, {0x0001, "1", "9", 0x07E9},  // more than eight sets all eight
     };
     for (const Case& c : cases) {
         Slot().Number(2360, 2, c.stored);
@@ -293,7 +338,8 @@ TEST_F(FieldMapTest, StarBitsAreRebuiltOnlyWhenTheCountChanges) {
 
 // --- Companion character -----------------------------------------------------------------------------------
 
-TEST_F(FieldMapTest, CharacterCodeSelectsItsEntry) {
+TEST_F(FieldMapTest, CharacterCodeSelectsItsEntry)
+{
     const int chara[16] = {0, 7, 1, 3, 4, 6, 2, 5, 7, 7, 7, 7, 7, 7, 7, 7};
     for (int code = 0; code < 16; ++code) {
         for (const std::uint8_t high : {0x00, 0x40, 0xB0}) {
@@ -318,7 +364,8 @@ void PrintTo(const CharacterCase& c, std::ostream* os) { *os << c.name; }
 
 class CharacterStoreTest : public FieldMapTest, public testing::WithParamInterface<CharacterCase> {};
 
-TEST_P(CharacterStoreTest, CodeNpcAndSpellKindBitsFollowTheChoice) {
+TEST_P(CharacterStoreTest, CodeNpcAndSpellKindBitsFollowTheChoice)
+{
     const CharacterCase& c = GetParam();
     view.companionNo = 4;
     Slot().Bytes(Record(4), {c.characterByte, c.spellKindByte});
@@ -331,30 +378,32 @@ TEST_P(CharacterStoreTest, CodeNpcAndSpellKindBitsFollowTheChoice) {
 
 INSTANTIATE_TEST_SUITE_P(
     Choices, CharacterStoreTest,
-    testing::Values(
-        CharacterCase{"UnknownKeepsUnknownCode", 0x09, 0x00, 7, false, 0x09, 0x00},
-        CharacterCase{"UnknownKeepsCode1", 0x41, 0x00, 7, true, 0x41, 0x00},
-        CharacterCase{"UnknownReplacesKnownCode", 0x03, 0x00, 7, false, 0x08, 0x00},
-        CharacterCase{"UnknownReplacesEmptyCode", 0x00, 0x00, 7, false, 0x08, 0x00},
-        CharacterCase{"NotJoinedKeepsBits4And5", 0xB3, 0xFF, 0, false, 0x30, 0xFE},
-        CharacterCase{"NpcFollowsTheCheckBox", 0x32, 0x00, 1, true, 0x72, 0x01},
-        CharacterCase{"KlarthSetsBothSpellKindBits", 0x00, 0x00, 2, true, 0xC6, 0x01},
-        CharacterCase{"ChesterClearsBothSpellKindBits", 0xC6, 0xFF, 4, true, 0x44, 0xFE},
-        CharacterCase{"MintSetsOnlyTheKindByteBit", 0x83, 0x00, 1, false, 0x02, 0x01},
-        CharacterCase{"ArcheSetsOnlyTheCharacterByteBit", 0x02, 0x01, 3, false, 0x83, 0x00},
-        CharacterCase{"RiaAndPrambaldHaveCodes7And5", 0x00, 0x00, 5, false, 0x07, 0x00},
-        CharacterCase{"Prambald", 0x40, 0x00, 6, false, 0x05, 0x00},
-        CharacterCase{"NothingSelectedGivesCode0", 0x85, 0x01, -1, false, 0x00, 0x00}),
+    testing::Values(CharacterCase{"UnknownKeepsUnknownCode", 0x09, 0x00, 7, false, 0x09, 0x00},
+                    CharacterCase{"UnknownKeepsCode1", 0x41, 0x00, 7, true, 0x41, 0x00},
+                    CharacterCase{"UnknownReplacesKnownCode", 0x03, 0x00, 7, false, 0x08, 0x00},
+                    CharacterCase{"UnknownReplacesEmptyCode", 0x00, 0x00, 7, false, 0x08, 0x00},
+                    CharacterCase{"NotJoinedKeepsBits4And5", 0xB3, 0xFF, 0, false, 0x30, 0xFE},
+                    CharacterCase{"NpcFollowsTheCheckBox", 0x32, 0x00, 1, true, 0x72, 0x01},
+                    CharacterCase{"KlarthSetsBothSpellKindBits", 0x00, 0x00, 2, true, 0xC6, 0x01},
+                    CharacterCase{"ChesterClearsBothSpellKindBits", 0xC6, 0xFF, 4, true, 0x44, 0xFE},
+                    CharacterCase{"MintSetsOnlyTheKindByteBit", 0x83, 0x00, 1, false, 0x02, 0x01},
+                    CharacterCase{"ArcheSetsOnlyTheCharacterByteBit", 0x02, 0x01, 3, false, 0x83, 0x00},
+                    CharacterCase{"RiaAndPrambaldHaveCodes7And5", 0x00, 0x00, 5, false, 0x07, 0x00},
+                    CharacterCase{"Prambald", 0x40, 0x00, 6, false, 0x05, 0x00},
+                    CharacterCase{"NothingSelectedGivesCode0", 0x85, 0x01, -1, false, 0x00, 0x00}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // --- Spell flags --------------------------------------------------------------------------------------------
 
-TEST_F(FieldMapTest, SpellFlagsLoadAsFarAsTheShownListGoes) {
+TEST_F(FieldMapTest, SpellFlagsLoadAsFarAsTheShownListGoes)
+{
     view.companionNo = 3;
-    for (int i = 0; i < 32; ++i) At(SpellFlags(3) + i) = static_cast<std::uint8_t>(i % 3);  // 0, 1, 2, ...
-    view.ShowSpellListOf(1);  // 18 entries; the view fails on a check of a 19th
+    for (int i = 0; i < 32; ++i)
+        At(SpellFlags(3) + i) = static_cast<std::uint8_t>(i % 3);  // 0, 1, 2, ...
+    view.ShowSpellListOf(1);                                       // 18 entries; the view fails on a check of a 19th
     TransferCompanionSpells(save, view, Direction::Load);
-    for (int i = 0; i < 18; ++i) EXPECT_EQ(view.Item(CheckList::clstJutu, i), i % 3 != 0) << i;
+    for (int i = 0; i < 18; ++i)
+        EXPECT_EQ(view.Item(CheckList::clstJutu, i), i % 3 != 0) << i;
 
     view.ShowSpellListOf(4);  // no list: nothing loaded
     const int changes = view.changes;
@@ -362,25 +411,29 @@ TEST_F(FieldMapTest, SpellFlagsLoadAsFarAsTheShownListGoes) {
     EXPECT_EQ(view.changes, changes);
 }
 
-TEST_F(FieldMapTest, SpellFlagsStoreBitZeroWithinTheListAndZeroBeyond) {
+TEST_F(FieldMapTest, SpellFlagsStoreBitZeroWithinTheListAndZeroBeyond)
+{
     struct Case {
         const char* name;
         int chara;
         int checkedUpTo;  // items 0..checkedUpTo-1 checked
         int listLength;
     };
-    for (const Case& c : {Case{"Mint", 1, 18, 18}, Case{"Klarth half", 2, 6, 12}, Case{"Arche", 3, 24, 24},
-                          Case{"Chester", 4, 0, 0}}) {
+    for (const Case& c :
+         {Case{"Mint", 1, 18, 18}, Case{"Klarth half", 2, 6, 12}, Case{"Arche", 3, 24, 24}, Case{"Chester", 4, 0, 0}}) {
         view.companionNo = 5;
-        for (int i = 0; i < 32; ++i) At(SpellFlags(5) + i) = static_cast<std::uint8_t>(0xF0 | (i & 0x0E));
-        At(SpellFlags(5) + 1) = 0x02;  // a 2 stores as 3 when checked
+        for (int i = 0; i < 32; ++i)
+            At(SpellFlags(5) + i) = static_cast<std::uint8_t>(0xF0 | (i & 0x0E));
+        At(SpellFlags(5) + 1) = 0x02;   // a 2 stores as 3 when checked
         At(SpellFlags(4) + 31) = 0x99;  // the position before is not touched
         view.ShowSpellListOf(c.chara);
-        for (int i = 0; i < c.checkedUpTo; ++i) view.Check(CheckList::clstJutu, i);
+        for (int i = 0; i < c.checkedUpTo; ++i)
+            view.Check(CheckList::clstJutu, i);
         TransferCompanionSpells(save, view, Direction::Store);
         for (int i = 0; i < 32; ++i) {
             std::uint8_t expected = 0;
-            if (i < c.checkedUpTo) expected = static_cast<std::uint8_t>((i == 1 ? 0x02 : 0xF0 | (i & 0x0E)) | 0x01);
+            if (i < c.checkedUpTo)
+                expected = static_cast<std::uint8_t>((i == 1 ? 0x02 : 0xF0 | (i & 0x0E)) | 0x01);
             EXPECT_EQ(At(SpellFlags(5) + i), expected) << c.name << " byte " << i;
         }
         EXPECT_EQ(At(SpellFlags(4) + 31), 0x99) << c.name;
@@ -390,7 +443,8 @@ TEST_F(FieldMapTest, SpellFlagsStoreBitZeroWithinTheListAndZeroBeyond) {
 
 // --- Inventory and valuables ------------------------------------------------------------------------------------
 
-TEST_F(FieldMapTest, InventoryCodeSpreadsOverTwoBytesAndKeepsAttributeBits4To6) {
+TEST_F(FieldMapTest, InventoryCodeSpreadsOverTwoBytesAndKeepsAttributeBits4To6)
+{
     struct Case {
         std::uint8_t code;
         std::uint8_t attribute;
@@ -402,10 +456,8 @@ TEST_F(FieldMapTest, InventoryCodeSpreadsOverTwoBytesAndKeepsAttributeBits4To6) 
         std::uint8_t attributeAfter;
     };
     const Case cases[] = {
-        {0x10, 0x95, "272", "5", "17", "5", 17, 0x15},
-        {0x10, 0xF5, "272", "5", "17", "5", 17, 0x75},
-        {0x00, 0x70, "0", "0", "300", "3", 44, 0xF3},
-        {0xFF, 0x8F, "511", "15", "256", "15", 0, 0x8F},
+        {0x10, 0x95, "272", "5", "17", "5", 17, 0x15}, {0x10, 0xF5, "272", "5", "17", "5", 17, 0x75},
+        {0x00, 0x70, "0", "0", "300", "3", 44, 0xF3},  {0xFF, 0x8F, "511", "15", "256", "15", 0, 0x8F},
         {0x01, 0x61, "1", "1", "5", "20", 5, 0x6F},  // a count above 15 never spills into bits 4..6
     };
     for (const int entry : {0, 319}) {
@@ -426,10 +478,12 @@ TEST_F(FieldMapTest, InventoryCodeSpreadsOverTwoBytesAndKeepsAttributeBits4To6) 
     }
 }
 
-TEST_F(FieldMapTest, ValuablesLoadBits0To20AndStoreWithBits21To23Cleared) {
+TEST_F(FieldMapTest, ValuablesLoadBits0To20AndStoreWithBits21To23Cleared)
+{
     Slot().Number(1209, 3, 0x400005);  // items 0 and 2, and bit 22
     Load(1209, 3);
-    for (int i = 0; i < 21; ++i) EXPECT_EQ(view.Item(CheckList::clstItem, i), i == 0 || i == 2) << i;
+    for (int i = 0; i < 21; ++i)
+        EXPECT_EQ(view.Item(CheckList::clstItem, i), i == 0 || i == 2) << i;
     Store(1209, 3);
     EXPECT_EQ(Number(1209, 3), 0x000005u);
 
@@ -441,7 +495,8 @@ TEST_F(FieldMapTest, ValuablesLoadBits0To20AndStoreWithBits21To23Cleared) {
 
 // --- Position and food -------------------------------------------------------------------------------------------
 
-TEST_F(FieldMapTest, PositionCopyFollowsOnlyAMove) {
+TEST_F(FieldMapTest, PositionCopyFollowsOnlyAMove)
+{
     struct Case {
         const char* name;
         const char* z;
@@ -470,7 +525,8 @@ TEST_F(FieldMapTest, PositionCopyFollowsOnlyAMove) {
     }
 }
 
-TEST_F(FieldMapTest, FoodIsTheSumOfThreeWordsAndStoresIntoTheGamesSplits) {
+TEST_F(FieldMapTest, FoodIsTheSumOfThreeWordsAndStoresIntoTheGamesSplits)
+{
     struct Case {
         std::array<std::uint16_t, 3> words;
         const char* given;  // the text Load hands to the box
@@ -486,7 +542,8 @@ TEST_F(FieldMapTest, FoodIsTheSumOfThreeWordsAndStoresIntoTheGamesSplits) {
         {{65535, 65535, 65535}, "62000", "60000", "0", {0, 0, 0}},
     };
     for (const Case& c : cases) {
-        for (int w = 0; w < 3; ++w) Slot().Number(2343 + 2 * w, 2, c.words[static_cast<std::size_t>(w)]);
+        for (int w = 0; w < 3; ++w)
+            Slot().Number(2343 + 2 * w, 2, c.words[static_cast<std::size_t>(w)]);
         At(2342) = 0x5A;
         At(2349) = 0xA5;
         Load(2343, 2);
@@ -504,15 +561,19 @@ TEST_F(FieldMapTest, FoodIsTheSumOfThreeWordsAndStoresIntoTheGamesSplits) {
 
 // --- World state, hard mode and story events ---------------------------------------------------------------
 
-TEST_F(FieldMapTest, WorldStateNibbleIsClampedAndPastMarksByte1361) {
+TEST_F(FieldMapTest, WorldStateNibbleIsClampedAndPastMarksByte1361)
+{
     struct Case {
         std::uint8_t stored;
         bool past;
         bool future;
         std::uint8_t written;  // stored back unchanged from the window
     };
-    const Case cases[] = {{0x00, false, false, 0x00}, {0x71, true, false, 0x71}, {0x02, false, true, 0x02},
-                          {0x35, false, true, 0x32}, {0xFF, false, true, 0xF2}};
+    const Case cases[] = {{0x00, false, false, 0x00},
+                          {0x71, true, false, 0x71},
+                          {0x02, false, true, 0x02},
+                          {0x35, false, true, 0x32},
+                          {0xFF, false, true, 0xF2}};
     for (const Case& c : cases) {
         At(1361) = 0x00;
         At(2354) = c.stored;
@@ -550,9 +611,11 @@ void PrintTo(const EventBit& e, std::ostream* os) { *os << e.name; }
 // Items shown by one bit of a byte; every other bit of the byte survives.
 class SingleBitEventTest : public FieldMapTest, public testing::WithParamInterface<EventBit> {};
 
-TEST_P(SingleBitEventTest, ItemFollowsItsBitAlone) {
+TEST_P(SingleBitEventTest, ItemFollowsItsBitAlone)
+{
     const EventBit& e = GetParam();
-    for (const std::uint8_t stored : {std::uint8_t{0x00}, std::uint8_t{0xFF}, e.mask, static_cast<std::uint8_t>(~e.mask)}) {
+    for (const std::uint8_t stored :
+         {std::uint8_t{0x00}, std::uint8_t{0xFF}, e.mask, static_cast<std::uint8_t>(~e.mask)}) {
         At(e.offset) = stored;
         Load(e.offset, 1);
         EXPECT_EQ(view.Item(kEvnt, e.item), (stored & e.mask) != 0);
@@ -573,7 +636,8 @@ INSTANTIATE_TEST_SUITE_P(Items, SingleBitEventTest,
                                          EventBit{"DwarfRuins", 1386, 10, 0x80}, EventBit{"Wyvern", 1401, 11, 0x10}),
                          [](const auto& param) { return std::string(param.param.name); });
 
-TEST_F(FieldMapTest, Byte1385CarriesThreeItemsInOneStep) {
+TEST_F(FieldMapTest, Byte1385CarriesThreeItemsInOneStep)
+{
     At(1385) = 0x04 | 0x20 | 0x80;
     Load(1385, 1);
     EXPECT_TRUE(view.Item(kEvnt, 5));
@@ -585,7 +649,8 @@ TEST_F(FieldMapTest, Byte1385CarriesThreeItemsInOneStep) {
     EXPECT_EQ(At(1385), 0x08 | 0x20 | 0x80);
 }
 
-TEST_F(FieldMapTest, UncheckingDaosAlsoClearsBit4OfByte1382) {
+TEST_F(FieldMapTest, UncheckingDaosAlsoClearsBit4OfByte1382)
+{
     At(1382) = 0xFF;
     view.Check(kEvnt, 4);
     Store(1379, 1);
@@ -599,7 +664,8 @@ TEST_F(FieldMapTest, UncheckingDaosAlsoClearsBit4OfByte1382) {
     EXPECT_EQ(At(1382), 0xEF);
 }
 
-TEST_F(FieldMapTest, EveOfBattleSetsAndClearsItsGroupOfSevenBits) {
+TEST_F(FieldMapTest, EveOfBattleSetsAndClearsItsGroupOfSevenBits)
+{
     struct Case {
         std::uint8_t stored;
         bool item8;
@@ -607,9 +673,9 @@ TEST_F(FieldMapTest, EveOfBattleSetsAndClearsItsGroupOfSevenBits) {
         std::uint8_t written;
     };
     const Case cases[] = {
-        {0x80, true, true, 0xFF},   {0xFF, false, true, 0x80},  {0xFF, false, false, 0x00},
-        {0x02, true, false, 0x02},  // already seen: bits 0..6 stay
-        {0x7D, false, false, 0x7D}, // not seen and unchecked: bits 0..6 stay
+        {0x80, true, true, 0xFF},   {0xFF, false, true, 0x80},
+        {0xFF, false, false, 0x00}, {0x02, true, false, 0x02},  // already seen: bits 0..6 stay
+        {0x7D, false, false, 0x7D},                             // not seen and unchecked: bits 0..6 stay
         {0x00, true, false, 0x7F},
     };
     for (const Case& c : cases) {
@@ -624,15 +690,16 @@ TEST_F(FieldMapTest, EveOfBattleSetsAndClearsItsGroupOfSevenBits) {
     }
 }
 
-TEST_F(FieldMapTest, MidgardEventSetsByte1376AndItsSideEffectBits) {
+TEST_F(FieldMapTest, MidgardEventSetsByte1376AndItsSideEffectBits)
+{
     struct Case {
         std::uint8_t stored;
         bool shown;
         bool checked;
         std::uint8_t written;
     };
-    const Case cases[] = {{1, false, false, 1}, {0, false, false, 0}, {5, true, false, 0},
-                          {2, true, true, 255}, {0, false, true, 255}};
+    const Case cases[] = {
+        {1, false, false, 1}, {0, false, false, 0}, {5, true, false, 0}, {2, true, true, 255}, {0, false, true, 255}};
     for (const Case& c : cases) {
         At(1376) = c.stored;
         Slot().Bytes(1374, {0x02, 0xF0}).Bytes(1391, {0x81}).Bytes(1397, {0xFB});
@@ -650,7 +717,8 @@ TEST_F(FieldMapTest, MidgardEventSetsByte1376AndItsSideEffectBits) {
 
 // --- The store sequence ----------------------------------------------------------------------------------
 
-TEST_F(FieldMapTest, StoreSequenceTakesEveryPartOfTheWindow) {
+TEST_F(FieldMapTest, StoreSequenceTakesEveryPartOfTheWindow)
+{
     view.companionNo = 3;
     view.skillIndex = 4;
     view.SetCell(kLead, 1, "42");      // the lead's level: common walk
@@ -668,19 +736,21 @@ TEST_F(FieldMapTest, StoreSequenceTakesEveryPartOfTheWindow) {
 
 // --- Offsets the map does not know ----------------------------------------------------------------------
 
-TEST_F(FieldMapTest, UnlistedOffsetsAndWidthsDoNothing) {
+TEST_F(FieldMapTest, UnlistedOffsetsAndWidthsDoNothing)
+{
     std::mt19937 random(5);
-    for (auto& b : save.SaveImage) b = static_cast<std::uint8_t>(random());
+    for (auto& b : save.SaveImage)
+        b = static_cast<std::uint8_t>(random());
     const auto before = save.SaveImage;
     view.ShowSpellListOf(3);
     struct Call {
         int offset;
         int width;
     };
-    const Call calls[] = {{0, 1},    {5, 1},    {74, 1},   {71, 1},   {72, 1},    {118 + 3, 1}, {552, 1},
-                          {567, 1},  {569 + 320, 1}, {1361, 1}, {1382, 1}, {2300, 1}, {2306, 1}, {2307, 1},
-                          {2345, 2}, {2394, 1}, {2559, 1}, {-1, 1},  {2560, 1}, {1 << 20, 1}, {73, 0},
-                          {73, 4},   {2362, -1}};
+    const Call calls[] = {{0, 1},    {5, 1},       {74, 1},        {71, 1},   {72, 1},   {118 + 3, 1},
+                          {552, 1},  {567, 1},     {569 + 320, 1}, {1361, 1}, {1382, 1}, {2300, 1},
+                          {2306, 1}, {2307, 1},    {2345, 2},      {2394, 1}, {2559, 1}, {-1, 1},
+                          {2560, 1}, {1 << 20, 1}, {73, 0},        {73, 4},   {2362, -1}};
     for (const Call& c : calls) {
         Load(c.offset, c.width);
         Store(c.offset, c.width);
@@ -691,9 +761,11 @@ TEST_F(FieldMapTest, UnlistedOffsetsAndWidthsDoNothing) {
 
 // --- Selection state --------------------------------------------------------------------------------------
 
-TEST_F(FieldMapTest, WalksWorkOnTheSlotAndPositionCurrentAtTheCall) {
+TEST_F(FieldMapTest, WalksWorkOnTheSlotAndPositionCurrentAtTheCall)
+{
     std::mt19937 random(6);
-    for (auto& b : save.SaveImage) b = static_cast<std::uint8_t>(random());
+    for (auto& b : save.SaveImage)
+        b = static_cast<std::uint8_t>(random());
     const auto before = save.SaveImage;
     save.SlotBase = 5120;
     view.companionNo = 5;

@@ -1,12 +1,12 @@
+#include "RoundTripOracle.h"
+#include "WindowLikeView.h"
+#include "savedata/FieldMap.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
 #include <sstream>
-
-#include "RoundTripOracle.h"
-#include "WindowLikeView.h"
-#include "savedata/FieldMap.h"
 
 namespace savedata {
 namespace {
@@ -15,11 +15,14 @@ using testing_support::WindowLikeView;
 
 void FailOnMisuse(const std::string& what) { ADD_FAILURE() << what; }
 
-std::string Differences(const std::array<std::uint8_t, kImageSize>& actual, const std::array<std::uint8_t, kImageSize>& expected) {
+std::string Differences(const std::array<std::uint8_t, kImageSize>& actual,
+                        const std::array<std::uint8_t, kImageSize>& expected)
+{
     std::ostringstream out;
     int shown = 0;
     for (std::size_t i = 0; i < kImageSize && shown < 20; ++i) {
-        if (actual[i] == expected[i]) continue;
+        if (actual[i] == expected[i])
+            continue;
         out << " [slot " << i / kSlotSize + 1 << " offset " << i % kSlotSize << ": " << int{actual[i]} << " expected "
             << int{expected[i]} << "]";
         ++shown;
@@ -34,7 +37,8 @@ struct Image {
     int skillIndex;
 };
 
-std::vector<Image> Images() {
+std::vector<Image> Images()
+{
     std::vector<Image> images;
     Image plain{};
     plain.companionNo = 2;
@@ -48,7 +52,8 @@ std::vector<Image> Images() {
     std::mt19937 random(20240601);
     for (int n = 0; n < 300; ++n) {
         Image image{};
-        for (auto& b : image.bytes) b = static_cast<std::uint8_t>(random());
+        for (auto& b : image.bytes)
+            b = static_cast<std::uint8_t>(random());
         image.slotBase = static_cast<std::int32_t>(random() % 3) * 2560;
         image.companionNo = 2 + static_cast<int>(random() % 4);
         image.skillIndex = static_cast<int>(random() % 37);
@@ -57,7 +62,8 @@ std::vector<Image> Images() {
     return images;
 }
 
-TEST(RoundTripTest, LoadThenStoreChangesOnlyWhatTheRulesSay) {
+TEST(RoundTripTest, LoadThenStoreChangesOnlyWhatTheRulesSay)
+{
     for (const Image& image : Images()) {
         SaveFile save;
         save.SaveImage = image.bytes;

@@ -1,21 +1,21 @@
-#include <gtest/gtest.h>
+#include "savedata/SaveFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "savedata/FaultInjectingFileServices.h"
+
+#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <random>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
-
-#include "savedata/FaultInjectingFileServices.h"
-#include "savedata/SaveFile.h"
 
 namespace savedata {
 namespace {
@@ -28,20 +28,24 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr std::size_t SlotAt(int n) { return kImageOffset + static_cast<std::size_t>(n - 1) * kSlotSize; }
 
 // Every byte different from its neighbours, so that a shifted or misplaced range shows.
-Bytes PatternFile(std::size_t size, unsigned seed = 1) {
+Bytes PatternFile(std::size_t size, unsigned seed = 1)
+{
     Bytes bytes(size);
     std::mt19937 random(seed);
-    for (auto& b : bytes) b = static_cast<std::uint8_t>(random());
+    for (auto& b : bytes)
+        b = static_cast<std::uint8_t>(random());
     return bytes;
 }
 
-void PutSignature(Bytes& file, int slot) {
+void PutSignature(Bytes& file, int slot)
+{
     std::copy(kSlotSignature.begin(), kSlotSignature.end(), file.begin() + static_cast<std::ptrdiff_t>(SlotAt(slot)));
 }
 
 // The input/output error that `call` raises, or nothing when it raises none.
 template <typename Call>
-std::optional<FileError> RaisedFileError(Call call) {
+std::optional<FileError> RaisedFileError(Call call)
+{
     try {
         call();
     } catch (const FileError& e) {
@@ -50,14 +54,16 @@ std::optional<FileError> RaisedFileError(Call call) {
     return std::nullopt;
 }
 
-int OpenDescriptors() {
+int OpenDescriptors()
+{
     return static_cast<int>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator{}));
 }
 
 // Each test works in its own folder whose name holds Japanese characters and spaces.
 class SaveFileTest : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         const auto* info = testing::UnitTest::GetInstance()->current_test_info();
         dir_ = fs::temp_directory_path() / ("savedata テスト " + std::to_string(::getpid())) / info->name();
         fs::remove_all(dir_);
@@ -66,16 +72,19 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_.parent_path()); }
 
-    void WriteFile(const Bytes& bytes) const {
+    void WriteFile(const Bytes& bytes) const
+    {
         std::ofstream out(path_, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
-    Bytes ReadFile() const {
+    Bytes ReadFile() const
+    {
         std::ifstream in(path_, std::ios::binary);
         return Bytes(std::istreambuf_iterator<char>(in), {});
     }
     // A save file of `size` bytes whose slot 1 holds a save.
-    SaveFile OpenedSave(const Bytes& file, FileServices& files = PosixFileServices()) const {
+    SaveFile OpenedSave(const Bytes& file, FileServices& files = PosixFileServices()) const
+    {
         WriteFile(file);
         SaveFile save(files);
         save.SaveFileName = path_;
@@ -89,7 +98,8 @@ protected:
 
 // --- Size look-up ---------------------------------------------------------------------------------
 
-TEST_F(SaveFileTest, SizeIsReportedWithoutOpeningTheFile) {
+TEST_F(SaveFileTest, SizeIsReportedWithoutOpeningTheFile)
+{
     FaultInjectingFileServices files;
     SaveFile save(files);
     save.SaveFileName = path_;
@@ -117,7 +127,8 @@ private:
 
 // Like the directory search it stands for, the look-up gives the low 32 bits of a file's size, so a
 // file of 4 GiB and more passes the size test only by those bits.
-TEST(SaveFileSizeTest, OnlyTheLow32BitsOfTheSizeCount) {
+TEST(SaveFileSizeTest, OnlyTheLow32BitsOfTheSizeCount)
+{
     struct Case {
         std::optional<std::uint64_t> reported;
         std::uint32_t size;
@@ -133,7 +144,8 @@ TEST(SaveFileSizeTest, OnlyTheLow32BitsOfTheSizeCount) {
 }
 
 // A FIFO must never be opened by the size look-up: opening it for reading would block the window.
-TEST_F(SaveFileTest, PathsThatAreNoRegularFileHaveSizeZero) {
+TEST_F(SaveFileTest, PathsThatAreNoRegularFileHaveSizeZero)
+{
     const fs::path fifo = dir_ / "名前付き パイプ";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
     WriteFile(Bytes(8192));
@@ -147,7 +159,8 @@ TEST_F(SaveFileTest, PathsThatAreNoRegularFileHaveSizeZero) {
     }
 }
 
-TEST_F(SaveFileTest, ReadingAFifoFailsInsteadOfBlocking) {
+TEST_F(SaveFileTest, ReadingAFifoFailsInsteadOfBlocking)
+{
     const fs::path fifo = dir_ / "pipe";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
     SaveFile save;
@@ -157,13 +170,15 @@ TEST_F(SaveFileTest, ReadingAFifoFailsInsteadOfBlocking) {
 
 // --- Reading --------------------------------------------------------------------------------------
 
-TEST_F(SaveFileTest, ReadTakesExactlyTheThreeSlots) {
+TEST_F(SaveFileTest, ReadTakesExactlyTheThreeSlots)
+{
     const Bytes file = PatternFile(9000);
     const SaveFile save = OpenedSave(file);
     EXPECT_TRUE(std::equal(save.SaveImage.begin(), save.SaveImage.end(), file.begin() + kImageOffset));
 }
 
-TEST_F(SaveFileTest, FailedReadKeepsTheImageOfTheFileReadBefore) {
+TEST_F(SaveFileTest, FailedReadKeepsTheImageOfTheFileReadBefore)
+{
     SaveFile save = OpenedSave(PatternFile(8192, 7));
     const auto before = save.SaveImage;
 
@@ -187,7 +202,8 @@ TEST_F(SaveFileTest, FailedReadKeepsTheImageOfTheFileReadBefore) {
 // open it anyway: neither reading (which opens for writing too) nor writing may get through.
 // The save reads the slot's old bytes right before it writes; an access time set by that read would
 // make its flush wait for a journal commit besides the data.
-TEST_F(SaveFileTest, ReadingAndSavingLeaveTheAccessTimeAlone) {
+TEST_F(SaveFileTest, ReadingAndSavingLeaveTheAccessTimeAlone)
+{
     SaveFile save = OpenedSave(PatternFile(8192, 21));
     // An access time older than the modification time is the one every kind of mount updates on a read.
     const timespec times[2] = {{1000000000, 0}, {0, UTIME_NOW}};
@@ -202,8 +218,10 @@ TEST_F(SaveFileTest, ReadingAndSavingLeaveTheAccessTimeAlone) {
 
 // Only the owner may keep the access time as it is; anyone else allowed to write the file still
 // reads and saves it.
-TEST_F(SaveFileTest, SomeoneWhoIsNotTheOwnerStillReadsAndSaves) {
-    if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+TEST_F(SaveFileTest, SomeoneWhoIsNotTheOwnerStillReadsAndSaves)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as another user";
     const Bytes file = PatternFile(8192, 22);
     WriteFile(file);
     fs::permissions(path_, fs::perms{0666});
@@ -213,7 +231,8 @@ TEST_F(SaveFileTest, SomeoneWhoIsNotTheOwnerStillReadsAndSaves) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         constexpr uid_t kNobody = 65534;
-        if (::setresgid(kNobody, kNobody, kNobody) != 0 || ::setresuid(kNobody, kNobody, kNobody) != 0) ::_exit(2);
+        if (::setresgid(kNobody, kNobody, kNobody) != 0 || ::setresuid(kNobody, kNobody, kNobody) != 0)
+            ::_exit(2);
         try {
             SaveFile save;
             save.SaveFileName = path_;
@@ -234,7 +253,8 @@ TEST_F(SaveFileTest, SomeoneWhoIsNotTheOwnerStillReadsAndSaves) {
     EXPECT_NE(ReadFile(), file);
 }
 
-TEST_F(SaveFileTest, AFileNobodyMayWriteIsNeitherReadNorWritten) {
+TEST_F(SaveFileTest, AFileNobodyMayWriteIsNeitherReadNorWritten)
+{
     const Bytes file = PatternFile(8192, 15);
     SaveFile save = OpenedSave(file);
     const auto before = save.SaveImage;
@@ -280,7 +300,8 @@ void PrintTo(const ScanCase& c, std::ostream* os) { *os << c.name; }
 
 class ScanSaveSlotsTest : public testing::TestWithParam<ScanCase> {};
 
-TEST_P(ScanSaveSlotsTest, FirstSlotWithASaveBecomesCurrent) {
+TEST_P(ScanSaveSlotsTest, FirstSlotWithASaveBecomesCurrent)
+{
     const ScanCase& c = GetParam();
     SaveFile save;
     for (int n = 1; n <= 3; ++n) {
@@ -298,15 +319,15 @@ TEST_P(ScanSaveSlotsTest, FirstSlotWithASaveBecomesCurrent) {
     EXPECT_EQ(save.ScanSaveSlots(), c.found);  // no result wanted
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Slots, ScanSaveSlotsTest,
-    testing::Values(ScanCase{"OnlySlot2", {false, true, false}, 0, 1, 2560},
-                    ScanCase{"AllThreeAfterSlot3WasCurrent", {true, true, true}, 5120, 1, 0},
-                    ScanCase{"OnlySlot3", {false, false, true}, 0, 1, 5120},
-                    ScanCase{"NoneLeavesSlotBase", {false, false, false}, 2560, 0, 2560}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Slots, ScanSaveSlotsTest,
+                         testing::Values(ScanCase{"OnlySlot2", {false, true, false}, 0, 1, 2560},
+                                         ScanCase{"AllThreeAfterSlot3WasCurrent", {true, true, true}, 5120, 1, 0},
+                                         ScanCase{"OnlySlot3", {false, false, true}, 0, 1, 5120},
+                                         ScanCase{"NoneLeavesSlotBase", {false, false, false}, 2560, 0, 2560}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
-TEST(ScanSaveSlotsSignatureTest, EverySignatureByteCounts) {
+TEST(ScanSaveSlotsSignatureTest, EverySignatureByteCounts)
+{
     for (std::size_t k = 0; k < kSlotSignature.size(); ++k) {
         SaveFile save;
         std::copy(kSlotSignature.begin(), kSlotSignature.end(), save.SaveImage.begin());
@@ -317,21 +338,23 @@ TEST(ScanSaveSlotsSignatureTest, EverySignatureByteCounts) {
     }
 }
 
-TEST(ScanSaveSlotsSignatureTest, IndexAndChecksumAreNotLookedAt) {
+TEST(ScanSaveSlotsSignatureTest, IndexAndChecksumAreNotLookedAt)
+{
     SaveFile save;
     std::copy(kSlotSignature.begin(), kSlotSignature.end(), save.SaveImage.begin() + 2 * kSlotSize);
-    save.SaveImage[2 * kSlotSize + kSlotIndexOffset] = 0;      // wrong index for slot 3
-    save.SaveImage[2 * kSlotSize + kChecksumOffset] = 0x5A;    // wrong checksum
+    save.SaveImage[2 * kSlotSize + kSlotIndexOffset] = 0;    // wrong index for slot 3
+    save.SaveImage[2 * kSlotSize + kChecksumOffset] = 0x5A;  // wrong checksum
     EXPECT_EQ(save.ScanSaveSlots(), 1);
     EXPECT_EQ(save.CurrentSlotNumber(), 3);
 }
 
 // --- Sealing --------------------------------------------------------------------------------------------
 
-TEST(SealSlotTest, ChecksumCompletesTheSumOfTheSlot) {
+TEST(SealSlotTest, ChecksumCompletesTheSumOfTheSlot)
+{
     SaveFile save;
     save.SaveImage[10] = 255;
-    save.SaveImage[11] = 45;  // with the index byte 0 of slot 1, S = 300
+    save.SaveImage[11] = 45;      // with the index byte 0 of slot 1, S = 300
     save.SaveImage[2395] = 0x77;  // outside the checksum
     save.SealSlot();
     EXPECT_EQ(save.SaveImage[kChecksumOffset], 0xD4);
@@ -342,10 +365,12 @@ TEST(SealSlotTest, ChecksumCompletesTheSumOfTheSlot) {
     EXPECT_EQ(save.SaveImage[kChecksumOffset], 0x00);
 }
 
-TEST(SealSlotTest, Slot3GetsItsIndexAndOnlySlot3Changes) {
+TEST(SealSlotTest, Slot3GetsItsIndexAndOnlySlot3Changes)
+{
     SaveFile save;
     std::mt19937 random(3);
-    for (auto& b : save.SaveImage) b = static_cast<std::uint8_t>(random());
+    for (auto& b : save.SaveImage)
+        b = static_cast<std::uint8_t>(random());
     save.SaveImage[2 * kSlotSize + kSlotIndexOffset] = 0;
     const auto before = save.SaveImage;
     save.SlotBase = 5120;
@@ -354,15 +379,18 @@ TEST(SealSlotTest, Slot3GetsItsIndexAndOnlySlot3Changes) {
     const auto slot = save.CurrentSlot();
     EXPECT_EQ(slot[kSlotIndexOffset], 2);
     unsigned sum = 0;
-    for (std::size_t k = 0; k <= kChecksumOffset; ++k) sum += slot[k];
+    for (std::size_t k = 0; k <= kChecksumOffset; ++k)
+        sum += slot[k];
     EXPECT_EQ(sum % 256, 0u);
     for (std::size_t i = 0; i < kImageSize; ++i) {
-        if (i == 5120 + kSlotIndexOffset || i == 5120 + kChecksumOffset) continue;
+        if (i == 5120 + kSlotIndexOffset || i == 5120 + kChecksumOffset)
+            continue;
         ASSERT_EQ(save.SaveImage[i], before[i]) << "image byte " << i;
     }
 }
 
-TEST(CurrentSlotTest, SlotBaseMustStartASlot) {
+TEST(CurrentSlotTest, SlotBaseMustStartASlot)
+{
     SaveFile save;
     save.SlotBase = 100;
     EXPECT_THROW(save.CurrentSlot(), std::logic_error);
@@ -372,7 +400,8 @@ TEST(CurrentSlotTest, SlotBaseMustStartASlot) {
 // --- Writing ---------------------------------------------------------------------------------------------
 
 // Only the current slot reaches the file; the lead-in, the other slots, the trailer and the length stay.
-TEST_F(SaveFileTest, WriteReplacesOnlyTheCurrentSlot) {
+TEST_F(SaveFileTest, WriteReplacesOnlyTheCurrentSlot)
+{
     Bytes file = PatternFile(9000, 11);
     PutSignature(file, 1);
     PutSignature(file, 2);
@@ -394,7 +423,8 @@ TEST_F(SaveFileTest, WriteReplacesOnlyTheCurrentSlot) {
     EXPECT_EQ(again.CurrentSlot()[kSlotIndexOffset], 1);
 }
 
-TEST_F(SaveFileTest, ShortAndInterruptedWritesAreCompleted) {
+TEST_F(SaveFileTest, ShortAndInterruptedWritesAreCompleted)
+{
     const Bytes file = PatternFile(8192, 12);
     FaultInjectingFileServices files;
     SaveFile save = OpenedSave(file, files);
@@ -411,7 +441,8 @@ TEST_F(SaveFileTest, ShortAndInterruptedWritesAreCompleted) {
     EXPECT_EQ(files.Calls(FileStep::Flush), 1);
 }
 
-TEST_F(SaveFileTest, FileCutShortSinceReadingIsNotLengthened) {
+TEST_F(SaveFileTest, FileCutShortSinceReadingIsNotLengthened)
+{
     SaveFile save = OpenedSave(PatternFile(8192, 13));
     save.SlotBase = 5120;
     const Bytes cut = PatternFile(6000, 14);
@@ -439,7 +470,8 @@ protected:
     // Runs `transfer` with the case's fault injected into `files`: the error it raises names the
     // failing step and its errno, and no descriptor is left open.
     template <typename Call>
-    std::optional<FileError> FailingTransfer(FaultInjectingFileServices& files, Call transfer) {
+    std::optional<FileError> FailingTransfer(FaultInjectingFileServices& files, Call transfer)
+    {
         const FaultCase& c = GetParam();
         files.LimitTransfer(c.transfer);
         files.FailAt(c.step, c.error, c.skip);
@@ -456,7 +488,8 @@ protected:
 
 class WriteFaultTest : public FaultTest {};
 
-TEST_P(WriteFaultTest, FailureIsReportedAndTheFileKeepsWhatWasNotWritten) {
+TEST_P(WriteFaultTest, FailureIsReportedAndTheFileKeepsWhatWasNotWritten)
+{
     const FaultCase& c = GetParam();
     const Bytes file = PatternFile(8192, 21);
     FaultInjectingFileServices files;
@@ -469,22 +502,24 @@ TEST_P(WriteFaultTest, FailureIsReportedAndTheFileKeepsWhatWasNotWritten) {
     EXPECT_EQ(std::string(error->what()), std::string(FileStepName(c.step)) + ": " + std::strerror(c.error));
 
     Bytes expected = file;
-    std::fill(expected.begin() + SlotAt(1), expected.begin() + SlotAt(1) + static_cast<std::ptrdiff_t>(c.slotWritten), 0xA5);
+    std::fill(expected.begin() + SlotAt(1), expected.begin() + SlotAt(1) + static_cast<std::ptrdiff_t>(c.slotWritten),
+              0xA5);
     EXPECT_EQ(ReadFile(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Steps, WriteFaultTest,
-    testing::Values(FaultCase{"Open", FileStep::Open, EACCES, 0, 0, 0},
-                    FaultCase{"FirstWrite", FileStep::Write, EIO, 0, 0, 0},
-                    FaultCase{"WritePartWay", FileStep::Write, ENOSPC, 1, 1000, 0},  // the 1000 bytes put back
-                    FaultCase{"Fsync", FileStep::Flush, EIO, 0, 0, kSlotSize},
-                    FaultCase{"Close", FileStep::Close, EIO, 0, 0, kSlotSize}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Steps, WriteFaultTest,
+                         testing::Values(FaultCase{"Open", FileStep::Open, EACCES, 0, 0, 0},
+                                         FaultCase{"FirstWrite", FileStep::Write, EIO, 0, 0, 0},
+                                         FaultCase{"WritePartWay", FileStep::Write, ENOSPC, 1, 1000,
+                                                   0},  // the 1000 bytes put back
+                                         FaultCase{"Fsync", FileStep::Flush, EIO, 0, 0, kSlotSize},
+                                         FaultCase{"Close", FileStep::Close, EIO, 0, 0, kSlotSize}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 class ReadFaultTest : public FaultTest {};
 
-TEST_P(ReadFaultTest, FailureIsReportedAndTheImageIsKept) {
+TEST_P(ReadFaultTest, FailureIsReportedAndTheImageIsKept)
+{
     FaultInjectingFileServices files;
     SaveFile save = OpenedSave(PatternFile(8192, 31), files);
     const auto before = save.SaveImage;
@@ -505,7 +540,8 @@ INSTANTIATE_TEST_SUITE_P(Steps, ReadFaultTest,
 
 // A file system may hand over fewer bytes than asked without being at the end of the file: the read
 // goes on from where it stopped, and only the real end of the file makes the file short.
-TEST_F(SaveFileTest, PartialReadsAreCompletedAndOnlyTheRealEndIsShort) {
+TEST_F(SaveFileTest, PartialReadsAreCompletedAndOnlyTheRealEndIsShort)
+{
     const Bytes file = PatternFile(8192, 42);
     FaultInjectingFileServices files;
     files.LimitTransfer(1000);
@@ -531,7 +567,8 @@ TEST_F(SaveFileTest, PartialReadsAreCompletedAndOnlyTheRealEndIsShort) {
     }
 }
 
-TEST_F(SaveFileTest, InterruptedReadIsRepeated) {
+TEST_F(SaveFileTest, InterruptedReadIsRepeated)
+{
     WriteFile(PatternFile(8192, 41));
     FaultInjectingFileServices files;
     files.FailAt(FileStep::Read, EINTR);

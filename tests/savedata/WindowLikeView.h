@@ -1,5 +1,11 @@
 #pragma once
 
+#include "savedata/FieldMap.h"
+#include "savedata/FieldView.h"
+#include "savedata/Limits.h"
+#include "savedata/NameTables.h"
+#include "savedata/TextNumber.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -10,18 +16,13 @@
 #include <tuple>
 #include <vector>
 
-#include "savedata/FieldMap.h"
-#include "savedata/FieldView.h"
-#include "savedata/Limits.h"
-#include "savedata/NameTables.h"
-#include "savedata/TextNumber.h"
-
 namespace savedata::testing_support {
 
 // What a view does when a walk reaches a control the window does not have.
 using MisuseReport = void (*)(const std::string& what);
 
-[[noreturn]] inline void AbortOnMisuse(const std::string& what) {
+[[noreturn]] inline void AbortOnMisuse(const std::string& what)
+{
     std::fprintf(stderr, "%s\n", what.c_str());
     std::abort();
 }
@@ -34,69 +35,86 @@ using MisuseReport = void (*)(const std::string& what);
 // test fails), as it would misbehave in the window. One view serves the tests and the fuzz target.
 class WindowLikeView : public FieldView {
 public:
-    explicit WindowLikeView(MisuseReport report = AbortOnMisuse) : report_(report) {
+    explicit WindowLikeView(MisuseReport report = AbortOnMisuse) : report_(report)
+    {
         lists_[CheckList::clstOugi].assign(SkillNames.size(), false);
         lists_[CheckList::clstItem].assign(ValuableNames.size(), false);
         lists_[CheckList::clstEvnt].assign(EventNames.size(), false);
         lists_[CheckList::clstJutu].clear();
         boxes_.fill("0");
     }
-    WindowLikeView(int companion, int skill, MisuseReport report = AbortOnMisuse) : WindowLikeView(report) {
+    WindowLikeView(int companion, int skill, MisuseReport report = AbortOnMisuse) : WindowLikeView(report)
+    {
         companionNo = companion;
         skillIndex = skill;
     }
 
     // --- FieldView
-    std::string CellText(int grid, int col, int row) const override {
+    std::string CellText(int grid, int col, int row) const override
+    {
         const auto it = cells_.find({grid, col, row});
         return it == cells_.end() ? std::string{} : it->second;
     }
-    void SetCellText(int grid, int col, int row, std::string_view text) override {
+    void SetCellText(int grid, int col, int row, std::string_view text) override
+    {
         cells_[{grid, col, row}] = std::string(text);
         ++changes;
     }
     std::string EditText(int box) const override { return boxes_[CheckedBox(box)]; }
-    void SetEditText(int box, std::string_view text) override {
+    void SetEditText(int box, std::string_view text) override
+    {
         textsGiven[box] = std::string(text);
         std::string value(text);
-        if (const auto limit = EditBoxLimit(box)) value = ValueToText(std::min(TextToValue(text), *limit));
+        if (const auto limit = EditBoxLimit(box))
+            value = ValueToText(std::min(TextToValue(text), *limit));
         boxes_[CheckedBox(box)] = value;
         ++changes;
     }
-    bool Checked(CheckList list, int item) const override {
+    bool Checked(CheckList list, int item) const override
+    {
         const auto& items = lists_.at(list);
-        if (!HasItem(list, item, "read")) return false;
+        if (!HasItem(list, item, "read"))
+            return false;
         return items[static_cast<std::size_t>(item)];
     }
-    void SetChecked(CheckList list, int item, bool checked) override {
-        if (!HasItem(list, item, "check")) return;
+    void SetChecked(CheckList list, int item, bool checked) override
+    {
+        if (!HasItem(list, item, "check"))
+            return;
         lists_.at(list)[static_cast<std::size_t>(item)] = checked;
         ++changes;
     }
     int ItemCount(CheckList list) const override { return static_cast<int>(lists_.at(list).size()); }
     int ItemIndex(Combo combo) const override { return combo == Combo::cmbChara ? chara : title; }
-    void SetItemIndex(Combo combo, int index) override {
+    void SetItemIndex(Combo combo, int index) override
+    {
         const int count = static_cast<int>(combo == Combo::cmbChara ? CharacterNames.size() : TitleNames.size());
         (combo == Combo::cmbChara ? chara : title) = index >= 0 && index < count ? index : -1;
         ++changes;
     }
     bool NpcChecked() const override { return npc; }
-    void SetNpcChecked(bool checked) override {
+    void SetNpcChecked(bool checked) override
+    {
         npc = checked;
         ++changes;
     }
-    void SetSoubiCaption(int number, std::string_view caption) override {
-        if (number < 1 || number > kSoubiLabels) return report_("caption of missing label lblSoubi" + std::to_string(number));
+    void SetSoubiCaption(int number, std::string_view caption) override
+    {
+        if (number < 1 || number > kSoubiLabels)
+            return report_("caption of missing label lblSoubi" + std::to_string(number));
         soubi[number] = std::string(caption);
         ++changes;
     }
-    void SetMasteryBoxEnabled(bool enabled) override {
+    void SetMasteryBoxEnabled(bool enabled) override
+    {
         masteryEnabled = enabled;
         ++changes;
     }
     // The view stands for a window with a file loaded.
-    bool FillSpellList(bool rebuild) override {
-        if (!rebuild && chara == shownCharacter) return false;
+    bool FillSpellList(bool rebuild) override
+    {
+        if (!rebuild && chara == shownCharacter)
+            return false;
         ShowSpellListOf(chara);
         return true;
     }
@@ -106,17 +124,23 @@ public:
 
     // --- Test side
     std::string Cell(int grid, int row, int col = 1) const { return CellText(grid, col, row); }
-    void SetCell(int grid, int row, std::string_view text, int col = 1) { cells_[{grid, col, row}] = std::string(text); }
+    void SetCell(int grid, int row, std::string_view text, int col = 1)
+    {
+        cells_[{grid, col, row}] = std::string(text);
+    }
     std::string Box(int box) const { return EditText(box); }
     void SetBox(int box, std::string_view text) { SetEditText(box, text); }
     bool Item(CheckList list, int item) const { return Checked(list, item); }
     void Check(CheckList list, int item, bool checked = true) { SetChecked(list, item, checked); }
     // An edit as the user makes one: the check mark of an item, where the list has it.
-    void Toggle(CheckList list, int item) {
-        if (item >= 0 && item < ItemCount(list)) SetChecked(list, item, !Checked(list, item));
+    void Toggle(CheckList list, int item)
+    {
+        if (item >= 0 && item < ItemCount(list))
+            SetChecked(list, item, !Checked(list, item));
     }
     // clstJutu holds the list of this character, unchecked, whatever cmbChara shows.
-    void ShowSpellListOf(int charaIndex) {
+    void ShowSpellListOf(int charaIndex)
+    {
         shownCharacter = charaIndex;
         lists_[CheckList::clstJutu].assign(SpellList(charaIndex).size(), false);
     }
@@ -135,13 +159,17 @@ public:
 private:
     static constexpr int kSoubiLabels = 14;
 
-    bool HasItem(CheckList list, int item, const char* what) const {
-        if (item >= 0 && item < ItemCount(list)) return true;
+    bool HasItem(CheckList list, int item, const char* what) const
+    {
+        if (item >= 0 && item < ItemCount(list))
+            return true;
         report_(std::string(what) + " of missing list item " + std::to_string(item));
         return false;
     }
-    std::size_t CheckedBox(int box) const {
-        if (!EditBoxLimit(box)) report_("no box txtValue" + std::to_string(box));
+    std::size_t CheckedBox(int box) const
+    {
+        if (!EditBoxLimit(box))
+            report_("no box txtValue" + std::to_string(box));
         return static_cast<std::size_t>(std::clamp(box, 1, static_cast<int>(boxes_.size()) - 1));
     }
 
