@@ -257,6 +257,18 @@ protected:
         std::this_thread::sleep_for(300ms);
     }
 
+    // Ends the program through ファイル(F) → 終了(X) and expects it to exit on its own with status 0.
+    void ExitThroughMenu()
+    {
+        Key("alt+f");
+        Key("x");  // 終了(&X)
+        int status = -1;
+        ASSERT_TRUE(WaitUntil([&] { return waitpid(pid_, &status, WNOHANG) == pid_; })) << "the program did not end";
+        pid_ = -1;
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+
     fs::path dir_, file_;
     std::vector<std::uint8_t> original_;
     // Set in the editor's environment, over what the test program has.

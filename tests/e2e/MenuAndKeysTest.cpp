@@ -169,16 +169,7 @@ TEST_F(MenuAndKeys, F11InTheInventoryFillsItOnYesAndNothingOnNo)
     ExpectOnlySlotChanged(saved, 1);
 }
 
-TEST_F(MenuAndKeys, TheExitEntryEndsTheProgramWithStatusZero)
-{
-    Key("alt+f");
-    Key("x");  // 終了(&X)
-    int status = -1;
-    ASSERT_TRUE(WaitUntil([&] { return waitpid(pid_, &status, WNOHANG) == pid_; })) << "the program did not end";
-    pid_ = -1;
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-}
+TEST_F(MenuAndKeys, TheExitEntryEndsTheProgramWithStatusZero) { ASSERT_NO_FATAL_FAILURE(ExitThroughMenu()); }
 
 }  // namespace
 }  // namespace e2e

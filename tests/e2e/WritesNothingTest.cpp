@@ -65,13 +65,7 @@ TEST_F(WritesNothing, OpenEditSaveReopenAndExitLeaveHomeConfigurationAndRuntimeE
     // other folder the dialog would answer that no such file exists and stay open.
     ASSERT_NO_FATAL_FAILURE(OpenThroughDialog(file_.filename().string()));
 
-    Key("alt+f");
-    Key("x");  // 終了(&X)
-    int status = -1;
-    ASSERT_TRUE(WaitUntil([&] { return waitpid(pid_, &status, WNOHANG) == pid_; })) << "the program did not end";
-    pid_ = -1;
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_NO_FATAL_FAILURE(ExitThroughMenu());
 
     EXPECT_EQ(Left(home()), "");
     EXPECT_EQ(Left(config()), "");
