@@ -32,7 +32,7 @@ struct CauseText {
     const char* text;
 };
 
-// The causes a player can do something about; any other keeps the system's own words alone.
+// The causes a player can do something about; any other keeps the operating system's own words alone.
 constexpr CauseText kCauseTexts[] = {
     {EACCES, "このファイルへの書き込みが許可されていません。読み取り専用になっていないか確かめてください。"},
     {EPERM, "このファイルへの書き込みが許可されていません。読み取り専用になっていないか確かめてください。"},
