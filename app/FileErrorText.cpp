@@ -27,6 +27,10 @@ constexpr StepText kStepTexts[] = {
     {savedata::FileStep::Close, "ファイル「%1」を閉じられませんでした。"},
 };
 
+constexpr const char* kNotPermitted =
+    "このファイルへの書き込みが許可されていません。読み取り専用になっていないか確かめてください。";
+constexpr const char* kInUse = "ほかのプログラムがこのファイルを使っています。";
+
 struct CauseText {
     int error;
     const char* text;
@@ -34,15 +38,15 @@ struct CauseText {
 
 // The causes a player can do something about; any other keeps the operating system's own words alone.
 constexpr CauseText kCauseTexts[] = {
-    {EACCES, "このファイルへの書き込みが許可されていません。読み取り専用になっていないか確かめてください。"},
-    {EPERM, "このファイルへの書き込みが許可されていません。読み取り専用になっていないか確かめてください。"},
+    {EACCES, kNotPermitted},
+    {EPERM, kNotPermitted},
     {EROFS, "ファイルのある場所（ディスクやメモリーカード）が読み取り専用です。"},
     {ENOENT, "ファイルが見つかりません。選んだ後に移動または削除されたかもしれません。"},
     {ENOSPC, "ディスクの空きがありません。"},
     {EDQUOT, "ディスクの使用量の上限に達しています。"},
     {EIO, "ディスクとの読み書きに失敗しました。ディスクやケーブルの接続を確かめてください。"},
-    {EBUSY, "ほかのプログラムがこのファイルを使っています。"},
-    {ETXTBSY, "ほかのプログラムがこのファイルを使っています。"},
+    {EBUSY, kInUse},
+    {ETXTBSY, kInUse},
     {EISDIR, "ファイルではなくフォルダーです。"},
 };
 
