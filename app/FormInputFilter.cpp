@@ -8,14 +8,22 @@
 #include <QWheelEvent>
 #include <QWidget>
 
+namespace {
+
+void NoFocusFromTheWheel(QWidget* control)
+{
+    if (control->focusPolicy() == Qt::WheelFocus)
+        control->setFocusPolicy(Qt::StrongFocus);
+}
+
+}  // namespace
+
 FormInputFilter::FormInputFilter(QWidget* form, QTabWidget* pages) : QObject(form), form_(form), pages_(pages)
 {
     qApp->installEventFilter(this);
     // Controls polished before the filter was there.
-    for (QWidget* control : form->findChildren<QWidget*>()) {
-        if (control->focusPolicy() == Qt::WheelFocus)
-            control->setFocusPolicy(Qt::StrongFocus);
-    }
+    for (QWidget* control : form->findChildren<QWidget*>())
+        NoFocusFromTheWheel(control);
 }
 
 FormInputFilter::~FormInputFilter() { qApp->removeEventFilter(this); }
@@ -32,8 +40,7 @@ bool FormInputFilter::eventFilter(QObject* watched, QEvent* event)
         // Qt gives a combo box the focus when the wheel turns over it; a Windows control takes the
         // focus from a click or the keyboard only. Polished before its first showing, so the
         // controls of pages built later are caught too.
-        if (target->focusPolicy() == Qt::WheelFocus)
-            target->setFocusPolicy(Qt::StrongFocus);
+        NoFocusFromTheWheel(target);
         return false;
     case QEvent::Wheel: return Wheel(target, event);
     case QEvent::KeyPress: return PageKey(target, event);
