@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace savecli {
@@ -19,10 +20,31 @@ namespace {
 
 constexpr const char* kProgram = "solmerica-save";
 
-// The option that names a slot, 1..3.
-CLI::Option* SlotOption(CLI::App& command, std::optional<int>& slot, const std::string& help)
+// What a command works with once its arguments are parsed.
+struct Context {
+    Streams io;
+    savedata::FileServices& files;
+};
+
+// A command declares its arguments on its own sub-application and returns what runs once they are
+// parsed; the arguments live in a state of the command's own, shared by the two.
+using Runner = std::function<int(const Context&)>;
+using Define = Runner (*)(CLI::App& command);
+
+// "1..3", for the help of every option that names a slot.
+std::string SlotRange() { return "1.." + std::to_string(savedata::kSlotCount); }
+
+CLI::Option* SlotOption(CLI::App& command, const std::string& name, std::optional<int>& slot, const std::string& help)
 {
-    return command.add_option("--slot", slot, help)->check(CLI::Range(1, 3))->option_text("N");
+    return command.add_option(name, slot, help)
+        ->check(CLI::Range(1, static_cast<int>(savedata::kSlotCount)))
+        ->option_text("N");
+}
+
+CLI::Option* FileArgument(CLI::App& command, std::filesystem::path& file, const char* name = "FILE",
+                          const char* help = "the save file")
+{
+    return command.add_option(name, file, help);
 }
 
 // The document of `load`, from a file or (for "-") from standard input.
@@ -46,6 +68,169 @@ nlohmann::json ParseDocument(const std::string& path, std::istream& in)
     }
 }
 
+Runner InfoCommand(CLI::App& command)
+{
+    struct Args {
+        std::filesystem::path file;
+        bool json = false;
+    };
+    auto args = std::make_shared<Args>();
+    FileArgument(command, args->file)->required();
+    command.add_flag("--json", args->json, "write the same as JSON");
+    return [args](const Context& c) {
+        const savedata::SaveFile save = ReadSave(args->file, Access::Inspect, c.files);
+        const auto report = Info(save, c.files.RegularFileSize(args->file).value_or(0));
+        if (args->json)
+            c.io.out << report.dump(2) << '\n';
+        else
+            PrintInfo(report, c.io.out);
+        return kSuccess;
+    };
+}
+
+Runner CheckCommand(CLI::App& command)
+{
+    auto file = std::make_shared<std::filesystem::path>();
+    FileArgument(command, *file)->required();
+    return [file](const Context& c) {
+        return Check(ReadSave(*file, Access::Inspect, c.files), c.io.out) ? kSuccess : kAnswerNo;
+    };
+}
+
+Runner SealCommand(CLI::App& command)
+{
+    struct Args {
+        std::filesystem::path file;
+        std::optional<int> slot;
+    };
+    auto args = std::make_shared<Args>();
+    FileArgument(command, args->file)->required();
+    SlotOption(command, "--slot", args->slot, "seal only this slot (" + SlotRange() + "), which must hold a save");
+    return [args](const Context& c) {
+        savedata::SaveFile save = ReadSave(args->file, Access::Write, c.files);
+        SealSlots(save, args->slot, c.io.out);
+        return kSuccess;
+    };
+}
+
+Runner DumpCommand(CLI::App& command)
+{
+    struct Args {
+        std::filesystem::path file;
+        std::optional<int> slot;
+    };
+    auto args = std::make_shared<Args>();
+    FileArgument(command, args->file)->required();
+    SlotOption(command, "--slot", args->slot, "the slot (" + SlotRange() + "), which must hold a save")->required();
+    return [args](const Context& c) {
+        savedata::SaveFile save = ReadSave(args->file, Access::Inspect, c.files);
+        SelectSlot(save, *args->slot);
+        c.io.out << DumpSlot(save).dump(2) << '\n';
+        return kSuccess;
+    };
+}
+
+Runner LoadCommand(CLI::App& command)
+{
+    struct Args {
+        std::filesystem::path file;
+        std::optional<int> slot;
+        std::string document = "-";
+    };
+    auto args = std::make_shared<Args>();
+    FileArgument(command, args->file)->required();
+    SlotOption(command, "--slot", args->slot, "the slot (" + SlotRange() + "), which must hold a save")->required();
+    command.add_option("JSON", args->document, "the document, or - (the default) for standard input");
+    return [args](const Context& c) {
+        savedata::SaveFile save = ReadSave(args->file, Access::Write, c.files);
+        SelectSlot(save, *args->slot);
+        const std::string source = args->document == "-" ? "<stdin>" : args->document;
+        const nlohmann::json document = ParseDocument(args->document, c.io.in);
+        std::vector<std::string> warnings;
+        try {
+            warnings = ApplyDocument(save, document);
+        } catch (const DocumentError& e) {
+            throw CommandError(AboutFile(source, e.what()) + "; nothing was written");
+        }
+        save.SealSlot();
+        try {
+            save.WriteCurrentSlot();
+        } catch (const savedata::FileError& e) {
+            throw CommandError(AboutFile(args->file, std::string("slot not written: ") + e.what()));
+        }
+        for (const std::string& w : warnings)
+            c.io.err << kProgram << ": warning: " << AboutFile(source, w) << '\n';
+        c.io.out << AboutFile(args->file, "slot " + std::to_string(*args->slot) + " written") << '\n';
+        return kSuccess;
+    };
+}
+
+Runner DiffCommand(CLI::App& command)
+{
+    struct Args {
+        std::filesystem::path a, b;
+        std::optional<int> slot, otherSlot;
+    };
+    auto args = std::make_shared<Args>();
+    FileArgument(command, args->a, "A", "the first save file")->required();
+    FileArgument(command, args->b, "B", "the second save file (leave out with --other-slot)");
+    SlotOption(command, "--slot", args->slot,
+               "the slot (" + SlotRange() + ") to compare; without it, every slot that holds a save");
+    SlotOption(command, "--other-slot", args->otherSlot, "compare --slot of A with this slot of A");
+    return [args](const Context& c) {
+        return Diff(args->a, args->b, args->slot, args->otherSlot, c.files, c.io.out) ? kAnswerNo : kSuccess;
+    };
+}
+
+Runner FieldsCommand(CLI::App& command)
+{
+    auto json = std::make_shared<bool>(false);
+    command.add_flag("--json", *json, "write the same as JSON");
+    return [json](const Context& c) {
+        if (*json)
+            c.io.out << FieldListing().dump(2) << '\n';
+        else
+            PrintFieldListing(FieldListing(), c.io.out);
+        return kSuccess;
+    };
+}
+
+// The commands, in the order the help lists them.
+struct Command {
+    const char* name;
+    const char* about;
+    Define define;
+};
+const Command kCommands[] = {
+    {"info",
+     "Show the file's size and, for each slot, whether it holds a save, whether its seal is right, and the "
+     "lead's level, play time and money.",
+     InfoCommand},
+    {"check",
+     "Exit 0 when every slot that holds a save is sealed right (slot index byte and checksum byte); otherwise "
+     "name each bad slot with the found and expected bytes and exit 1.",
+     CheckCommand},
+    {"seal",
+     "Recompute the slot index byte and checksum byte of every slot that holds a save (or of one slot) and "
+     "write only the slots whose seal changes, as the window saves; print what changed.",
+     SealCommand},
+    {"dump", "Write the slot's values as JSON on stdout, as the window shows them (format: docs/save-json.md).",
+     DumpCommand},
+    {"load",
+     "Enter a JSON document (as dump writes it) into the slot as the window takes typed values, then seal the "
+     "slot and write it as the window saves. Keys left out keep the slot's values; a value above its limit is "
+     "brought down to it with a warning; anything else that is wrong is an error, and then nothing is written.",
+     LoadCommand},
+    {"diff",
+     "List the values that differ between the same slot of two files, or between two slots of one file "
+     "(--other-slot), by name, old -> new; exit 1 when they differ.",
+     DiffCommand},
+    {"fields",
+     "List the save format as the load and store walks define it: name, offset, width, count and limit of "
+     "every field.",
+     FieldsCommand},
+};
+
 }  // namespace
 
 int Run(int argc, const char* const* argv, Streams io, savedata::FileServices& files)
@@ -55,121 +240,12 @@ int Run(int argc, const char* const* argv, Streams io, savedata::FileServices& f
     app.require_subcommand(1);
     app.footer("Exit status: 0 success, 1 the answer is no (a bad seal, a difference), 2 an error.");
 
-    std::filesystem::path file;
-    std::optional<int> slot;
-    bool json = false;
-    std::function<int()> action;
-
-    CLI::App* info =
-        app.add_subcommand("info", "Show the file's size and, for each slot, whether it holds a save, "
-                                   "whether its seal is right, and the lead's level, play time and money.");
-    info->add_option("FILE", file, "the save file")->required();
-    info->add_flag("--json", json, "write the same as JSON");
-    info->callback([&] {
-        action = [&] {
-            const savedata::SaveFile save = ReadSave(file, Access::Inspect, files);
-            const auto report = Info(save, files.RegularFileSize(file).value_or(0));
-            if (json)
-                io.out << report.dump(2) << '\n';
-            else
-                PrintInfo(report, io.out);
-            return kSuccess;
-        };
-    });
-
-    CLI::App* check = app.add_subcommand("check", "Exit 0 when every slot that holds a save is sealed right (slot "
-                                                  "index byte and checksum byte); otherwise name each bad slot with "
-                                                  "the found and expected bytes and exit 1.");
-    check->add_option("FILE", file, "the save file")->required();
-    check->callback(
-        [&] { action = [&] { return Check(ReadSave(file, Access::Inspect, files), io.out) ? kSuccess : kAnswerNo; }; });
-
-    CLI::App* seal = app.add_subcommand("seal", "Recompute the slot index byte and checksum byte of every slot that "
-                                                "holds a save (or of one slot) and write only the slots whose seal "
-                                                "changes, as the window saves; print what changed.");
-    seal->add_option("FILE", file, "the save file")->required();
-    SlotOption(*seal, slot, "seal only this slot (1..3), which must hold a save");
-    seal->callback([&] {
-        action = [&] {
-            savedata::SaveFile save = ReadSave(file, Access::Write, files);
-            SealSlots(save, slot, io.out);
-            return kSuccess;
-        };
-    });
-
-    CLI::App* dump = app.add_subcommand("dump", "Write the slot's values as JSON on stdout, as the window shows them "
-                                                "(format: docs/save-json.md).");
-    dump->add_option("FILE", file, "the save file")->required();
-    SlotOption(*dump, slot, "the slot (1..3), which must hold a save")->required();
-    dump->callback([&] {
-        action = [&] {
-            savedata::SaveFile save = ReadSave(file, Access::Inspect, files);
-            SelectSlot(save, *slot);
-            io.out << DumpSlot(save).dump(2) << '\n';
-            return kSuccess;
-        };
-    });
-
-    std::string documentPath = "-";
-    CLI::App* load = app.add_subcommand("load", "Enter a JSON document (as dump writes it) into the slot as the window "
-                                                "takes typed values, then seal the slot and write it as the window "
-                                                "saves. Keys left out keep the slot's values; a value above its limit "
-                                                "is brought down to it with a warning; anything else that is wrong is "
-                                                "an error, and then nothing is written.");
-    load->add_option("FILE", file, "the save file")->required();
-    SlotOption(*load, slot, "the slot (1..3), which must hold a save")->required();
-    load->add_option("JSON", documentPath, "the document, or - (the default) for standard input");
-    load->callback([&] {
-        action = [&] {
-            savedata::SaveFile save = ReadSave(file, Access::Write, files);
-            SelectSlot(save, *slot);
-            const std::string source = documentPath == "-" ? "<stdin>" : documentPath;
-            const nlohmann::json document = ParseDocument(documentPath, io.in);
-            std::vector<std::string> warnings;
-            try {
-                warnings = ApplyDocument(save, document);
-            } catch (const DocumentError& e) {
-                throw CommandError(AboutFile(source, e.what()) + "; nothing was written");
-            }
-            save.SealSlot();
-            try {
-                save.WriteCurrentSlot();
-            } catch (const savedata::FileError& e) {
-                throw CommandError(AboutFile(file, std::string("slot not written: ") + e.what()));
-            }
-            for (const std::string& w : warnings)
-                io.err << kProgram << ": warning: " << AboutFile(source, w) << '\n';
-            io.out << AboutFile(file, "slot " + std::to_string(*slot) + " written") << '\n';
-            return kSuccess;
-        };
-    });
-
-    std::filesystem::path other;
-    std::optional<int> otherSlot;
-    CLI::App* diff = app.add_subcommand("diff", "List the values that differ between the same slot of two files, or "
-                                                "between two slots of one file (--other-slot), by name, old -> new; "
-                                                "exit 1 when they differ.");
-    diff->add_option("A", file, "the first save file")->required();
-    diff->add_option("B", other, "the second save file (leave out with --other-slot)");
-    SlotOption(*diff, slot, "the slot (1..3) to compare; without it, every slot that holds a save");
-    diff->add_option("--other-slot", otherSlot, "compare --slot of A with this slot of A")
-        ->check(CLI::Range(1, 3))
-        ->option_text("N");
-    diff->callback(
-        [&] { action = [&] { return Diff(file, other, slot, otherSlot, files, io.out) ? kAnswerNo : kSuccess; }; });
-
-    CLI::App* fields = app.add_subcommand("fields", "List the save format as the load and store walks define it: name, "
-                                                    "offset, width, count and limit of every field.");
-    fields->add_flag("--json", json, "write the same as JSON");
-    fields->callback([&] {
-        action = [&] {
-            if (json)
-                io.out << FieldListing().dump(2) << '\n';
-            else
-                PrintFieldListing(FieldListing(), io.out);
-            return kSuccess;
-        };
-    });
+    Runner chosen;
+    for (const Command& command : kCommands) {
+        CLI::App* sub = app.add_subcommand(command.name, command.about);
+        Runner run = command.define(*sub);
+        sub->callback([&chosen, run] { chosen = run; });
+    }
 
     try {
         app.parse(argc, argv);
@@ -178,7 +254,7 @@ int Run(int argc, const char* const* argv, Streams io, savedata::FileServices& f
         return status == 0 ? kSuccess : kError;
     }
     try {
-        return action();
+        return chosen({io, files});
     } catch (const CommandError& e) {
         io.err << kProgram << ": " << e.what() << '\n';
         return kError;
