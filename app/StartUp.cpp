@@ -17,8 +17,8 @@ namespace StartUp {
 
 int Run(int& argc, char* argv[], const std::function<void(TFrmMain&)>& beforeShow)
 {
-    if (!DisplayCheck::Reachable(argc, argv)) {
-        std::fwrite(DisplayCheck::kNoDisplayLine.data(), 1, DisplayCheck::kNoDisplayLine.size(), stderr);
+    if (const std::string_view line = DisplayCheck::Line(DisplayCheck::Check(argc, argv)); !line.empty()) {
+        std::fwrite(line.data(), 1, line.size(), stderr);
         return 1;
     }
     KeepSettingsOffDisk();

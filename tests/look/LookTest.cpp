@@ -1,6 +1,8 @@
 // The form drawn under a player's desktop settings must be the form drawn under the defaults, face
 // for face and pixel for pixel. Each setting takes effect only when a program starts with it, so every
 // picture comes from a process of its own (form_portrait).
+#include "tests/look/PictureDifference.h"
+
 #include <QDir>
 #include <QImage>
 #include <QProcess>
@@ -86,32 +88,6 @@ Portrait Draw(const Setting& setting, const QTemporaryDir& scratch)
     for (int page = 1; page <= kPages; ++page)
         portrait.pages.emplace_back(QDir(folder).filePath(QStringLiteral("page%1.png").arg(page)));
     return portrait;
-}
-
-// How many pixels differ, and where.
-struct Difference {
-    qsizetype pixels = 0;
-    QRect where;
-};
-
-Difference Compare(const QImage& a, const QImage& b)
-{
-    Difference difference;
-    if (a.size() != b.size()) {
-        difference.pixels = std::max(a.width() * a.height(), b.width() * b.height());
-        return difference;
-    }
-    const QImage first = a.convertToFormat(QImage::Format_RGB32);
-    const QImage second = b.convertToFormat(QImage::Format_RGB32);
-    for (int y = 0; y < first.height(); ++y) {
-        for (int x = 0; x < first.width(); ++x) {
-            if (first.pixel(x, y) != second.pixel(x, y)) {
-                ++difference.pixels;
-                difference.where |= QRect(x, y, 1, 1);
-            }
-        }
-    }
-    return difference;
 }
 
 void ExpectSamePictures(const Portrait& expected, const Portrait& actual, const char* setting)
