@@ -1,5 +1,6 @@
 #include "app/StartUp.h"
 
+#include "app/ComeForward.h"
 #include "app/DisplayCheck.h"
 #include "app/FormLook.h"
 #include "app/FrmMain.h"
@@ -22,6 +23,8 @@ int Run(int& argc, char* argv[], const std::function<void(TFrmMain&)>& beforeSho
         return 1;
     }
     KeepSettingsOffDisk();
+    // Read before Qt's Wayland plug-in, which takes it for the process's own first window.
+    const QString activationToken = qEnvironmentVariable("XDG_ACTIVATION_TOKEN");
     QApplication application(argc, argv);
     // The installed desktop entry's id, by which Wayland compositors and docks find its icon and name.
     QGuiApplication::setDesktopFileName(QStringLiteral(APP_ID));
@@ -29,8 +32,11 @@ int Run(int& argc, char* argv[], const std::function<void(TFrmMain&)>& beforeSho
     // Taken after the application object exists: the lock file records the program's name, by
     // which a later start tells a live holder from a crashed one.
     SingleCopy marker;
-    if (!marker.Acquire())
+    if (!marker.Acquire()) {
+        // The running copy comes to the front instead; this one still ends silently.
+        SingleCopy::AskHolderForward(activationToken);
         return 0;
+    }
     // From here on the application name is the desktop entry's id: X11 gives it to every window as
     // its class (WM_CLASS), which docks match with the entry's StartupWMClass to put the window
     // under its menu entry. The marker already holds the program's file name.
@@ -44,6 +50,7 @@ int Run(int& argc, char* argv[], const std::function<void(TFrmMain&)>& beforeSho
     // Qt's display name, which Qt would append to every window caption.
     QtPrompter prompter;
     TFrmMain form(prompter);
+    marker.ListenForLaterStarts([&form](const QString& token) { ComeForward(form, token); });
     if (beforeShow)
         beforeShow(form);
     form.show();

@@ -2,9 +2,6 @@
 // that offers no maximise for a form whose layout is fixed to the pixel.
 #include "EditorSession.h"
 
-#include <algorithm>
-#include <sstream>
-
 namespace e2e {
 namespace {
 
@@ -18,29 +15,6 @@ std::string EntryValue(const fs::path& entry, const std::string& key)
             return line.substr(key.size() + 1);
     }
     return {};
-}
-
-// The atoms or numbers of an xprop answer "NAME(TYPE) = a, b, c".
-std::vector<std::string> PropertyValues(const std::string& window, const std::string& property)
-{
-    const std::string answer = Capture("xprop -id " + window + " " + property);
-    std::vector<std::string> values;
-    const std::size_t equals = answer.find(" = ");
-    if (equals == std::string::npos)
-        return values;
-    std::istringstream list(answer.substr(equals + 3));
-    std::string value;
-    while (std::getline(list, value, ',')) {
-        value.erase(0, value.find_first_not_of(" \""));
-        value.erase(value.find_last_not_of(" \"") + 1);
-        values.push_back(value);
-    }
-    return values;
-}
-
-bool Contains(const std::vector<std::string>& values, const std::string& value)
-{
-    return std::find(values.begin(), values.end(), value) != values.end();
 }
 
 TEST_F(EditorWindow, ItsClassIsTheMenuEntrysIdThatDocksGroupItUnder)

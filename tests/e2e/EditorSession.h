@@ -110,6 +110,29 @@ inline bool WaitForWindowGone(const std::string& id, std::chrono::milliseconds l
     return WaitUntil([&] { return !WindowShown(id); }, limit);
 }
 
+// The atoms or numbers of an xprop answer "NAME(TYPE) = a, b, c".
+inline std::vector<std::string> PropertyValues(const std::string& window, const std::string& property)
+{
+    const std::string answer = Capture("xprop -id " + window + " " + property);
+    std::vector<std::string> values;
+    const std::size_t equals = answer.find(" = ");
+    if (equals == std::string::npos)
+        return values;
+    std::istringstream list(answer.substr(equals + 3));
+    std::string value;
+    while (std::getline(list, value, ',')) {
+        value.erase(0, value.find_first_not_of(" \""));
+        value.erase(value.find_last_not_of(" \"") + 1);
+        values.push_back(value);
+    }
+    return values;
+}
+
+inline bool Contains(const std::vector<std::string>& values, const std::string& value)
+{
+    return std::find(values.begin(), values.end(), value) != values.end();
+}
+
 struct Geometry {
     int x = 0, y = 0, w = 0, h = 0;
 };
