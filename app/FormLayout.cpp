@@ -147,6 +147,11 @@ constexpr int kGridRowHeight = 16;
 void BuildGrid(QMainWindow* form, const GridDesc& desc)
 {
     auto* grid = Place<TStrColGrid>(form, desc.box);
+    // Assistive technology names each grid by the page it fills.
+    for (const PageDesc& page : kPages) {
+        if (std::string_view(desc.box.parent) == page.name)
+            grid->setAccessibleName(QString::fromUtf8(page.caption));
+    }
     grid->BeginLoading();
     grid->SetTag(desc.tag);
     grid->SetColCount(desc.colCount);

@@ -1,6 +1,7 @@
 #include "platform/StringGrid.h"
 
 #include "platform/EntryGuard.h"
+#include "platform/GridAccessible.h"
 #include "platform/ScopeGuards.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@ TStringGrid::TStringGrid(QWidget* parent) : QAbstractScrollArea(parent)
     font_.OnChange = [this] { Invalidate(); };
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FocusChanged(now); });
     UpdateScrollBars();
+    GridAccessible::InstallFactory();
 }
 
 TStringGrid::~TStringGrid()
