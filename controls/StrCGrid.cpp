@@ -354,6 +354,7 @@ void TStrColGrid::DrawLines(int ACol, int ARow, TRect ARect, TGridDrawState ASta
 
         // 3.7 Inner lines between the bands.
         if (innerHorzLine) {
+            const TCanvas::EdgeSnap snap(canvas, band);
             canvas.Pen().SetStyle(psSolid);
             canvas.Pen().SetWidth(1);
             if (i > 0) {
@@ -464,6 +465,7 @@ void TStrColGrid::DrawFocusFrame(TRect ARect, bool ALeft, bool ARight)
 {
     if (InFixedArea(ARect))
         return;
+    const TCanvas::EdgeSnap snap(Canvas(), ARect);
     // Top and bottom edges: every other pixel from the left.
     for (int k = 0; k <= (ARect.Right - 1 - ARect.Left) / 2; ++k) {
         InvertFocusPixel(ARect.Left + 2 * k, ARect.Top);
@@ -497,6 +499,7 @@ void TStrColGrid::DrawFixedCellFrame(TRect ARect)
     if (!Ctl3D())
         return;
     TCanvas& canvas = Canvas();
+    const TCanvas::EdgeSnap snap(canvas, ARect);
     canvas.Pen().SetStyle(psSolid);
     canvas.Pen().SetMode(pmCopy);
     // Light top and left, grey bottom and right: a raised cell.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -429,12 +430,54 @@ void TCanvas::PenLine(int x0, int y0, int x1, int y1)
 // operations below act on the whole block of a canvas pixel.
 QSize TCanvas::Size() const { return target_ ? target_->deviceIndependentSize().toSize() : QSize(); }
 
+namespace {
+
+// Qt's raster engine rounds the edges of a scaled fill to the nearest device pixel; a pixel drawn by
+// the pen covers the same device pixels as a fill of it would, so pen and fills meet without gaps.
+int DeviceEdge(int v, qreal ratio) { return qRound(v * ratio); }
+
+// The device pixels [first, last) of canvas pixel v on one axis; with a snapping frame [lo, hi) on
+// that axis, the pixels lo and hi - 1 are its edges.
+std::pair<int, int> DeviceSpan(int v, qreal ratio, std::optional<std::pair<int, int>> frame)
+{
+    if (frame && v >= frame->first && v < frame->second) {
+        const auto [lo, hi] = *frame;
+        const int outerFirst = DeviceEdge(lo, ratio), outerLast = DeviceEdge(hi, ratio);
+        const int thickness = std::max(1, qRound(ratio));
+        const int innerFirst = std::min(outerFirst + thickness, outerLast);
+        const int innerLast = std::max(outerLast - thickness, innerFirst);
+        if (v == lo)
+            return {outerFirst, innerFirst};
+        if (v == hi - 1)
+            return {innerLast, outerLast};
+        const int first = v == lo + 1 ? innerFirst : std::max(DeviceEdge(v, ratio), innerFirst);
+        const int last = v == hi - 2 ? innerLast : std::min(DeviceEdge(v + 1, ratio), innerLast);
+        return {first, std::max(first, last)};
+    }
+    const int first = DeviceEdge(v, ratio);
+    return {first, std::max(first + 1, DeviceEdge(v + 1, ratio))};
+}
+
+}  // namespace
+
+TCanvas::EdgeSnap::EdgeSnap(TCanvas& canvas, const TRect& frame) : canvas_(canvas), outer_(canvas.snap_)
+{
+    canvas_.snap_ = frame;
+}
+
+TCanvas::EdgeSnap::~EdgeSnap() { canvas_.snap_ = outer_; }
+
 QRect TCanvas::DeviceBlock(int x, int y) const
 {
     const qreal ratio = target_->devicePixelRatio();
-    const int left = qFloor(x * ratio), top = qFloor(y * ratio);
-    const int right = std::max(left, qFloor((x + 1) * ratio) - 1), bottom = std::max(top, qFloor((y + 1) * ratio) - 1);
-    return QRect(QPoint(left, top), QPoint(right, bottom)).intersected(target_->rect());
+    std::optional<std::pair<int, int>> across, down;
+    if (snap_) {
+        across = std::pair{snap_->Left, snap_->Right};
+        down = std::pair{snap_->Top, snap_->Bottom};
+    }
+    const auto [left, right] = DeviceSpan(x, ratio, across);
+    const auto [top, bottom] = DeviceSpan(y, ratio, down);
+    return QRect(left, top, right - left, bottom - top).intersected(target_->rect());
 }
 
 void TCanvas::PlotPenPixel(int x, int y, QRgb pen)

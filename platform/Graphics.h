@@ -188,6 +188,24 @@ public:
     // The target's size in canvas pixels, which on a high-density screen are blocks of device pixels.
     QSize Size() const;
 
+    // Frames drawn pixel by pixel (a raised edge, a dotted focus frame) on a screen of fractional
+    // density such as 1.25 or 1.5: while one lives, a pixel on an edge of the frame covers the device
+    // pixels along that edge of the area a fill of the frame covers, as many as the density rounds to
+    // (Qt's styles draw their frames so), and the pixels between the edges share the rest. Every
+    // frame then has edges of one thickness that meet the grid lines beside them without a seam. At
+    // whole densities nothing changes.
+    class EdgeSnap {
+    public:
+        EdgeSnap(TCanvas& canvas, const TRect& frame);
+        ~EdgeSnap();
+        EdgeSnap(const EdgeSnap&) = delete;
+        EdgeSnap& operator=(const EdgeSnap&) = delete;
+
+    private:
+        TCanvas& canvas_;
+        std::optional<TRect> outer_;
+    };
+
 private:
     QRect DeviceBlock(int x, int y) const;
     void PlotPenPixel(int x, int y, QRgb pen);
@@ -206,4 +224,5 @@ private:
     // Position in the pen's dash pattern, carried from one line to the next like a path.
     int dashPhase_ = 0;
     QPoint penPos_;
+    std::optional<TRect> snap_;
 };

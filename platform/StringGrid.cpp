@@ -705,6 +705,7 @@ void TStringGrid::DefaultCellFrame(const TRect& rect, TGridDrawState state)
 {
     if (rect.IsEmpty())
         return;
+    const TCanvas::EdgeSnap snap(canvas_, rect);
     TPen& pen = canvas_.Pen();
     if (state.contains(gdFixed) && ctl3D_) {
         pen.SetStyle(psSolid);

@@ -6,6 +6,7 @@
 #include "app/FrmMain.h"
 #include "app/ScriptedPrompter.h"
 #include "controls/StrCGrid.h"
+#include "platform/InplaceEdit.h"
 #include "tests/ShowcaseSave.h"
 
 #include <QAction>
@@ -73,6 +74,47 @@ int main(int argc, char* argv[])
         if (!form.grab().save(folder.filePath(QStringLiteral("page%1.png").arg(page + 1))))
             return 6;
     }
+    std::printf("scale: %g\n", form.devicePixelRatio());
+    // Where each grid's fixed cells lie in the pictures, for the look of their raised edges.
+    for (const char* name : {"sGrid1", "sGrid2", "sGrid3"}) {
+        const auto* grid = form.findChild<TStrColGrid*>(QString::fromLatin1(name));
+        int page = 0;
+        while (page < pages->count() && !pages->widget(page)->isAncestorOf(grid))
+            ++page;
+        std::printf("fixed cells %s: %d", name, page + 1);
+        for (int row = 0; row < grid->RowCount(); ++row) {
+            for (int col = 0; col < grid->ColCount(); ++col) {
+                const QRect cell = grid->CellRect(col, row).ToQRect();
+                if ((col >= grid->FixedCols() && row >= grid->FixedRows()) || cell.isEmpty() ||
+                    !grid->viewport()->rect().contains(cell))
+                    continue;
+                const QPoint at = grid->viewport()->mapTo(&form, cell.topLeft());
+                std::printf(" %d,%d,%d,%d", at.x(), at.y(), cell.width(), cell.height());
+            }
+        }
+        std::printf("\n");
+    }
+
+    // The lead grid with its editor open on the first value, as a player typing sees it.
+    pages->setCurrentIndex(0);
+    form.activateWindow();
+    if (!QTest::qWaitForWindowActive(&form))
+        return 7;
+    auto* lead = form.findChild<TStrColGrid*>(QStringLiteral("sGrid1"));
+    lead->setFocus(Qt::OtherFocusReason);
+    lead->SetCol(1);
+    lead->SetRow(1);
+    QApplication::processEvents();
+    lead->SetEditorMode(true);
+    QApplication::processEvents();
+    if (!lead->InplaceEditor() || !lead->InplaceEditor()->isVisible())
+        return 7;
+    const QRect edited = lead->CellRect(1, 1).ToQRect();
+    const QPoint editedAt = lead->viewport()->mapTo(&form, edited.topLeft());
+    std::printf("edited cell: %d,%d,%d,%d\n", editedAt.x(), editedAt.y(), edited.width(), edited.height());
+    if (!form.grab().save(folder.filePath(QStringLiteral("editing.png"))))
+        return 6;
+
     std::printf("form face: %s\n", qPrintable(Face(form.font())));
     const auto* grid = form.findChild<TStrColGrid*>(QStringLiteral("sGrid1"));
     std::printf("grid face: %s\n", qPrintable(Face(grid->Font().ToQFont())));

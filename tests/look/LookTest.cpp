@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <ostream>
 #include <string>
@@ -189,5 +190,175 @@ TEST_P(DesktopLook, DrawsTheFormAsThePlainDesktopDoes)
 
 INSTANTIATE_TEST_SUITE_P(Desktops, DesktopLook, ::testing::ValuesIn(kDesktops),
                          [](const ::testing::TestParamInfo<Desktop>& param) { return std::string(param.param.name); });
+
+// A player's display scale, as QT_SCALE_FACTOR gives it (Xft.dpi 120, 144 and 168 give the fractional ones).
+struct Scale {
+    const char* name;
+    const char* factor;
+    double ratio;
+};
+
+void PrintTo(const Scale& scale, std::ostream* out) { *out << scale.factor; }
+
+const Scale kScales[] = {
+    {"x100", "1", 1.0}, {"x125", "1.25", 1.25}, {"x150", "1.5", 1.5}, {"x175", "1.75", 1.75}, {"x200", "2", 2.0},
+};
+
+// The colours of a fixed cell's raised edge and of the grid lines, which the form keeps on every desktop.
+constexpr QRgb kLight = 0xFFFFFFFFu;
+constexpr QRgb kDark = 0xFF808080u;
+constexpr QRgb kLine = 0xFF000000u;
+constexpr QRgb kFace = 0xFFEFEFEFu;
+
+// Logical form coordinates as they land in a picture of the given scale, give or take a device pixel.
+int Device(int logical, double ratio) { return static_cast<int>(logical * ratio + 0.5); }
+
+// One straight run of device pixels across a picture: a row (from x0 to x1 at y) or a column.
+class Strip {
+public:
+    Strip(const QImage& image, bool horizontal, int from, int to)
+        : image_(image), horizontal_(horizontal), from_(from), to_(to)
+    {}
+
+    QRgb At(int position, int along) const
+    {
+        return horizontal_ ? image_.pixel(along, position) : image_.pixel(position, along);
+    }
+    bool All(int position, QRgb colour) const
+    {
+        for (int along = from_; along <= to_; ++along)
+            if (At(position, along) != colour)
+                return false;
+        return true;
+    }
+    bool Any(int position, QRgb colour) const
+    {
+        for (int along = from_; along <= to_; ++along)
+            if (At(position, along) == colour)
+                return true;
+        return false;
+    }
+    // How many strips in a row, starting at position and going in step, are all of colour.
+    int Run(int position, int step, QRgb colour) const
+    {
+        int n = 0;
+        while (All(position + n * step, colour))
+            ++n;
+        return n;
+    }
+
+private:
+    const QImage& image_;
+    bool horizontal_;
+    int from_, to_;
+};
+
+// What is wrong with one side pair of a fixed cell's raised edge, empty when nothing is: the light
+// edge on the near side (top or left) and the dark edge on the far side (bottom or right), each
+// exactly `thickness` device pixels, the dark one touching the grid line beyond it and the light one
+// with no face-coloured seam before it.
+std::string EdgeFaults(const Strip& strip, int nearEdge, int farEdge, int thickness, double ratio)
+{
+    std::string faults;
+    int line = farEdge - 2;
+    while (line <= farEdge + 3 && !strip.All(line, kLine))
+        ++line;
+    if (line > farEdge + 3) {
+        faults += " no grid line beyond the dark edge;";
+    } else {
+        const int dark = strip.Run(line - 1, -1, kDark);
+        if (dark != thickness)
+            faults += " dark edge " + std::to_string(dark) +
+                      " px (face before the grid line: " + (strip.Any(line - 1, kFace) ? "a seam" : "no") + ");";
+        const int lineWidth = strip.Run(line, 1, kLine);
+        if (lineWidth < static_cast<int>(ratio) || lineWidth > static_cast<int>(ratio + 0.999))
+            faults += " grid line " + std::to_string(lineWidth) + " px;";
+    }
+    int light = nearEdge - 2;
+    while (light <= nearEdge + 3 && !strip.All(light, kLight))
+        ++light;
+    if (light > nearEdge + 3) {
+        faults += " no light edge;";
+    } else {
+        const int width = strip.Run(light, 1, kLight);
+        if (width != thickness)
+            faults += " light edge " + std::to_string(width) + " px;";
+        if (strip.Any(light - 1, kFace))
+            faults += " a seam before the light edge;";
+    }
+    return faults;
+}
+
+class ScaledLook : public ::testing::TestWithParam<Scale> {
+protected:
+    static void SetUpTestSuite() { scratch_ = new QTemporaryDir; }
+    static void TearDownTestSuite()
+    {
+        delete scratch_;
+        drawn_.clear();
+    }
+
+    // The form at this scale, drawn once for all the tests of the scale.
+    static const Portrait& Drawn()
+    {
+        const Scale& scale = GetParam();
+        const auto found = drawn_.find(scale.name);
+        if (found != drawn_.end())
+            return found->second;
+        Setting setting{scale.name, kJapaneseLocale.environment};
+        setting.environment.emplace_back("QT_SCALE_FACTOR", scale.factor);
+        const Portrait& portrait = drawn_[scale.name] = Draw(setting, *scratch_);
+        const auto said = portrait.facts.find(QStringLiteral("scale"));
+        EXPECT_TRUE(said != portrait.facts.end() && said->second.toDouble() == scale.ratio)
+            << "the scale did not reach the application";
+        return portrait;
+    }
+
+    static QTemporaryDir* scratch_;
+    static std::map<std::string, Portrait> drawn_;
+};
+
+QTemporaryDir* ScaledLook::scratch_ = nullptr;
+std::map<std::string, Portrait> ScaledLook::drawn_;
+
+// At every scale every fixed cell keeps its raised edge: light top and left, dark bottom and right,
+// each as thick as the scale rounds to on every cell, with no seam against the grid lines. At 1x and
+// 2x this is the exact look the grids have always had.
+TEST_P(ScaledLook, EveryFixedCellOfTheThreeGridsHasEvenRaisedEdges)
+{
+    const double ratio = GetParam().ratio;
+    const int thickness = std::max(1, static_cast<int>(ratio + 0.5));
+    const Portrait& portrait = Drawn();
+    ASSERT_EQ(portrait.pages.size(), static_cast<std::size_t>(kPages));
+    for (const char* grid : {"sGrid1", "sGrid2", "sGrid3"}) {
+        const auto fact = portrait.facts.find(QStringLiteral("fixed cells ") + QString::fromLatin1(grid));
+        ASSERT_TRUE(fact != portrait.facts.end()) << grid;
+        const QStringList fields = fact->second.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        ASSERT_GE(fields.size(), 10) << grid << ": too few fixed cells in view";
+        const QImage page =
+            portrait.pages.at(static_cast<std::size_t>(fields[0].toInt() - 1)).convertToFormat(QImage::Format_RGB32);
+        int faulty = 0;
+        for (qsizetype i = 1; i < fields.size(); ++i) {
+            const QStringList n = fields[i].split(QLatin1Char(','));
+            ASSERT_EQ(n.size(), 4);
+            const int left = Device(n[0].toInt(), ratio), top = Device(n[1].toInt(), ratio);
+            const int right = Device(n[0].toInt() + n[2].toInt(), ratio),
+                      bottom = Device(n[1].toInt() + n[3].toInt(), ratio);
+            // The middle of each side, clear of the corners.
+            const int margin = 2 * thickness + 2;
+            const std::string faults =
+                EdgeFaults(Strip(page, true, left + margin, right - margin), top, bottom, thickness, ratio) +
+                EdgeFaults(Strip(page, false, top + margin, bottom - margin), left, right, thickness, ratio);
+            if (!faults.empty()) {
+                ++faulty;
+                ADD_FAILURE() << grid << " cell at " << fields[i].toStdString() << ":" << faults;
+            }
+        }
+        EXPECT_EQ(faulty, 0) << grid << ": " << faulty << " of " << fields.size() - 1 << " fixed cells";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ScaledLook, ::testing::ValuesIn(kScales),
+                         [](const ::testing::TestParamInfo<Scale>& param) { return std::string(param.param.name); });
 
 }  // namespace
