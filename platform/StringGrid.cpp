@@ -639,8 +639,16 @@ void TStringGrid::Paint()
     const bool editorOver = editorMode_ && editor_ && editCol_ == col_ && editRow_ == row_;
     for (const Span& r : rows) {
         for (const Span& c : cols) {
-            if (editorOver && c.index == col_ && r.index == row_)
+            const TRect rect{c.start, r.start, c.start + c.size, r.start + r.size};
+            if (editorOver && c.index == col_ && r.index == row_) {
+                // The editor covers the cell, but at a fractional scale it may sit a device pixel
+                // inside the cell's place in the buffer (the two are rounded apart): that pixel
+                // shows the editor's colour, not the focus frame the cell had before it opened.
+                canvas_.Brush().SetStyle(bsSolid);
+                canvas_.Brush().SetColor(QColorToColor(editor_->palette().color(QPalette::Base)));
+                canvas_.FillRect(rect);
                 continue;
+            }
             TGridDrawState state;
             const bool fixed = c.index < fixedCols_ || r.index < fixedRows_;
             if (fixed)
@@ -651,7 +659,6 @@ void TStringGrid::Paint()
                 if (focused && c.index == col_ && r.index == row_)
                     state += gdFocused;
             }
-            const TRect rect{c.start, r.start, c.start + c.size, r.start + r.size};
             if (defaultDrawing_) {
                 canvas_.Font().Assign(font_);
                 canvas_.Brush().SetStyle(bsSolid);

@@ -358,6 +358,35 @@ TEST_P(ScaledLook, EveryFixedCellOfTheThreeGridsHasEvenRaisedEdges)
     }
 }
 
+// The open editor covers its cell whole: no dot of the focus frame drawn before it opened shows
+// beside it.
+TEST_P(ScaledLook, TheOpenEditorLeavesNoDotOfTheFocusFrame)
+{
+    const double ratio = GetParam().ratio;
+    const Portrait& portrait = Drawn();
+    const auto fact = portrait.facts.find(QStringLiteral("edited cell"));
+    ASSERT_TRUE(fact != portrait.facts.end());
+    const QStringList n = fact->second.split(QLatin1Char(','));
+    ASSERT_EQ(n.size(), 4);
+    const QImage picture(scratch_->filePath(QString::fromLatin1(GetParam().name) + QStringLiteral("/editing.png")));
+    ASSERT_FALSE(picture.isNull());
+    const QImage page = picture.convertToFormat(QImage::Format_RGB32);
+    const int left = Device(n[0].toInt(), ratio), top = Device(n[1].toInt(), ratio);
+    const int right = Device(n[0].toInt() + n[2].toInt(), ratio), bottom = Device(n[1].toInt() + n[3].toInt(), ratio);
+    // Inside the grid lines round the cell, the editor's own white shows on every side.
+    const Strip across(page, true, left + 3, right - 4), down(page, false, top + 3, bottom - 4);
+    int x = left - 2;
+    while (x < left + 2 && !down.All(x, kLine))
+        ++x;
+    x += down.Run(x, 1, kLine);
+    int y = top - 2;
+    while (y < top + 2 && !across.All(y, kLine))
+        ++y;
+    y += across.Run(y, 1, kLine);
+    EXPECT_TRUE(down.All(x, kLight)) << "the column right of the grid line at x " << x << " is not all white";
+    EXPECT_TRUE(across.All(y, kLight)) << "the row below the grid line at y " << y << " is not all white";
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, ScaledLook, ::testing::ValuesIn(kScales),
                          [](const ::testing::TestParamInfo<Scale>& param) { return std::string(param.param.name); });
 
