@@ -34,9 +34,10 @@ TEST_F(EditorWindow, ASecondStartBringsTheMinimisedWindowBackOnTopAndFocusedAndE
     // The second copy: whatever it says, and its status.
     const std::string said = Capture(std::string(EDITOR_PATH) + " 2>&1; echo \"exit $?\"");
     EXPECT_EQ(said, "exit 0") << "the second copy said something or failed";
-    EXPECT_EQ(Capture("xdotool search --onlyvisible --name ソルメリカ | wc -l"), "1");
 
     EXPECT_TRUE(WaitUntil([&] { return !Hidden(window_); })) << "the window stayed minimised";
+    // The window shown is the first copy's, and the only one.
+    EXPECT_EQ(Capture("xdotool search --onlyvisible --name ソルメリカ"), window_);
     EXPECT_TRUE(WaitUntil([&] { return Contains(RootWindows("_NET_ACTIVE_WINDOW"), window_); }))
         << "the window did not take the focus: " << Capture("xprop -root _NET_ACTIVE_WINDOW");
     EXPECT_TRUE(WaitUntil([&] {
