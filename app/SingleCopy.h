@@ -6,8 +6,6 @@
 #include <functional>
 #include <memory>
 
-class QLocalServer;
-
 // The marker of a running copy: a lock file named "EX_Mutex" in the user's runtime folder (the
 // temporary folder where there is none), held for the life of the object. A lock left by a copy
 // that crashed is taken over, since the lock file names a process that no longer runs.
@@ -30,20 +28,22 @@ public:
     // True when this process now holds the marker; false when another running copy holds it.
     bool Acquire(const QString& folder = MarkerFolder());
 
-    // Holder only: from now on, `comeForward` runs in the event loop for every later start, with
-    // the token that start passed. False when the socket could not be opened (later starts then
-    // end silently, as they always did).
+    // Holder only: from now on, `comeForward` runs in the event loop for every later start of the
+    // same user, with the token that start passed. False when the socket could not be opened
+    // (later starts then end silently, as they always did).
     bool ListenForLaterStarts(std::function<void(const QString& token)> comeForward);
 
     // A later start: asks the holder in `folder` to come forward. Says nothing on failure; true
-    // when the request was delivered.
+    // when the holder took the request.
     static bool AskHolderForward(const QString& token, const QString& folder = MarkerFolder());
 
     // The longest token passed on; anything longer, or not printable ASCII, is passed as none.
     static constexpr qsizetype kMaxToken = 1024;
 
 private:
+    class Listener;
+
     QString folder_;
     std::unique_ptr<QLockFile> lock_;
-    std::unique_ptr<QLocalServer> server_;
+    std::unique_ptr<Listener> listener_;
 };

@@ -19,8 +19,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <future>
 #include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -198,6 +202,34 @@ TEST(SingleCopyMarker, ASocketLeftByACrashedHolderIsReplaced)
     ASSERT_TRUE(holder.ListenForLaterStarts([&requests](const QString&) { ++requests; }));
     EXPECT_TRUE(AskFromElsewhere(QString(), folder.path()));
     EXPECT_TRUE(QTest::qWaitFor([&] { return requests == 1; }, 30000));
+}
+
+TEST(SingleCopyMarker, AStartThatHangsUpBeforeItsLineAsksForNothingAndBlocksNoOneAfterIt)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    SingleCopy holder;
+    ASSERT_TRUE(holder.Acquire(folder.path()));
+    std::vector<QString> requests;
+    ASSERT_TRUE(holder.ListenForLaterStarts([&requests](const QString& token) { requests.push_back(token); }));
+
+    const QByteArray path = QFile::encodeName(QDir(folder.path()).filePath(SingleCopy::SocketName()));
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(static_cast<std::size_t>(path.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
+    const int silent = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_EQ(::connect(silent, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const int halfway = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_EQ(::connect(halfway, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::write(halfway, "half-a-token", 12), 12);
+    ::close(halfway);
+
+    // The silent one still hangs on while the next start is heard.
+    EXPECT_TRUE(AskFromElsewhere(QStringLiteral("next"), folder.path()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !requests.empty(); }, 30000));
+    EXPECT_EQ(requests, std::vector<QString>{QStringLiteral("next")});
+    ::close(silent);
 }
 
 struct ForwardCase {
