@@ -433,13 +433,13 @@ void TFrmMain::mnuSaveClick(QObject*)
 
 void TFrmMain::mnuSelSaveClick(QObject* Sender)
 {
-    const std::int32_t newBase = (TagOf(Sender) - 1) * static_cast<std::int32_t>(savedata::kSlotSize);
-    if (newBase == FSave.SlotBase)
+    const int slot = TagOf(Sender);
+    if (slot == FSave.CurrentSlotNumber())
         return;
     FinishGridEdit();
     StoreSequence();
     MarkSlotEntry(qobject_cast<QAction*>(Sender));
-    FSave.SlotBase = newBase;
+    FSave.SelectSlot(slot);
     LoadSequence();
 }
 

@@ -1,15 +1,11 @@
 #include "cli/SaveAccess.h"
 
-#include <fstream>
 #include <system_error>
 
 namespace savecli {
 
 namespace fs = std::filesystem;
-using savedata::kImageOffset;
-using savedata::kImageSize;
 using savedata::kMinFileSize;
-using savedata::kSlotSize;
 
 namespace {
 
@@ -33,18 +29,6 @@ std::string NotASaveFile(const fs::path& path, savedata::FileServices& files)
     return {};
 }
 
-void ReadForInspection(savedata::SaveFile& save)
-{
-    std::ifstream in(save.SaveFileName, std::ios::binary);
-    if (!in)
-        throw CommandError(AboutFile(save.SaveFileName, "cannot be opened for reading"));
-    in.seekg(static_cast<std::streamoff>(kImageOffset));
-    in.read(reinterpret_cast<char*>(save.SaveImage.data()), static_cast<std::streamsize>(kImageSize));
-    if (in.gcount() != static_cast<std::streamsize>(kImageSize)) {
-        throw CommandError(AboutFile(save.SaveFileName, "the file ends before its third save slot"));
-    }
-}
-
 }  // namespace
 
 std::string AboutFile(const fs::path& path, std::string_view what)
@@ -61,24 +45,21 @@ savedata::SaveFile ReadSave(const fs::path& path, Access access, savedata::FileS
         throw CommandError(AboutFile(path, why));
     savedata::SaveFile save(files);
     save.SaveFileName = path;
-    if (access == Access::Inspect) {
-        ReadForInspection(save);
-    } else {
-        try {
-            save.ReadSaveImage();
-        } catch (const savedata::FileError& e) {
-            throw CommandError(AboutFile(path, e.what()));
-        }
+    const bool inspect = access == Access::Inspect;
+    try {
+        save.ReadSaveImage(inspect ? savedata::OpenMode::ReadOnly : savedata::OpenMode::ReadWrite);
+    } catch (const savedata::FileError& e) {
+        // Inspection speaks of opening for reading and of a file cut short in its own words.
+        if (inspect && e.Step() == savedata::FileStep::Open)
+            throw CommandError(AboutFile(path, "cannot be opened for reading"));
+        if (inspect && e.ErrorNumber() == 0)
+            throw CommandError(AboutFile(path, e.Cause()));
+        throw CommandError(AboutFile(path, e.what()));
     }
     return save;
 }
 
-bool SlotHoldsSave(const savedata::SaveFile& save, int slot)
-{
-    const auto base = static_cast<std::size_t>(slot - 1) * kSlotSize;
-    return savedata::HasSlotSignature(
-        std::span<const std::uint8_t, kSlotSize>(save.SaveImage.data() + base, kSlotSize));
-}
+bool SlotHoldsSave(const savedata::SaveFile& save, int slot) { return savedata::HasSlotSignature(save.Slot(slot)); }
 
 void SelectSlot(savedata::SaveFile& save, int slot)
 {
@@ -89,7 +70,7 @@ void SelectSlot(savedata::SaveFile& save, int slot)
     if (!SlotHoldsSave(save, slot)) {
         throw CommandError(AboutFile(save.SaveFileName, "slot " + std::to_string(slot) + " holds no save"));
     }
-    save.SlotBase = static_cast<std::int32_t>(static_cast<std::size_t>(slot - 1) * kSlotSize);
+    save.SelectSlot(slot);
 }
 
 }  // namespace savecli

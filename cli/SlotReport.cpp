@@ -13,12 +13,6 @@ namespace {
 using savedata::kSlotCount;
 using savedata::kSlotSize;
 
-std::span<const std::uint8_t, kSlotSize> SlotBytes(const savedata::SaveFile& save, int slot)
-{
-    return std::span<const std::uint8_t, kSlotSize>(
-        save.SaveImage.data() + static_cast<std::size_t>(slot - 1) * kSlotSize, kSlotSize);
-}
-
 std::string Hex(std::uint8_t byte)
 {
     char text[8];
@@ -47,7 +41,7 @@ Seal SealOf(const savedata::SaveFile& save, int slot)
 {
     // The checksum that sealing writes is over the slot with its index byte already set.
     std::array<std::uint8_t, kSlotSize> sealed{};
-    const auto bytes = SlotBytes(save, slot);
+    const auto bytes = save.Slot(slot);
     std::copy(bytes.begin(), bytes.end(), sealed.begin());
     sealed[savedata::kSlotIndexOffset] = static_cast<std::uint8_t>(slot - 1);
     return Seal{bytes[savedata::kSlotIndexOffset], static_cast<std::uint8_t>(slot - 1),

@@ -40,6 +40,13 @@ int FaultInjectingFileServices::OpenExisting(const std::filesystem::path& path, 
     return real_.OpenExisting(path, file);
 }
 
+int FaultInjectingFileServices::OpenReadOnly(const std::filesystem::path& path, OpenedFile& file)
+{
+    if (const int error = Injected(FileStep::Open); error != 0)
+        return error;
+    return real_.OpenReadOnly(path, file);
+}
+
 IoResult FaultInjectingFileServices::ReadAt(FileHandle handle, std::span<std::uint8_t> bytes, std::uint64_t offset)
 {
     if (const int error = Injected(FileStep::Read); error != 0)

@@ -23,12 +23,13 @@ std::string Describe(FileStep step, std::string_view text)
 std::string_view FileStepName(FileStep step) { return kStepNames.at(static_cast<std::size_t>(step)); }
 
 FileError::FileError(FileStep step, int errorNumber, std::filesystem::path path)
-    : std::runtime_error(Describe(step, std::generic_category().message(errorNumber))), step_(step),
-      errorNumber_(errorNumber), path_(std::move(path))
-{}
+    : FileError(step, std::generic_category().message(errorNumber), std::move(path))
+{
+    errorNumber_ = errorNumber;
+}
 
 FileError::FileError(FileStep step, std::string_view text, std::filesystem::path path)
-    : std::runtime_error(Describe(step, text)), step_(step), errorNumber_(0), path_(std::move(path))
+    : std::runtime_error(Describe(step, text)), step_(step), errorNumber_(0), cause_(text), path_(std::move(path))
 {}
 
 }  // namespace savedata

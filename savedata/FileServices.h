@@ -24,12 +24,14 @@ public:
     // A failure without an errno: the file is shorter than the transfer needs.
     FileError(FileStep step, std::string_view text, std::filesystem::path path = {});
     FileStep Step() const noexcept { return step_; }
-    int ErrorNumber() const noexcept { return errorNumber_; }  // 0 for a file shorter than needed
+    int ErrorNumber() const noexcept { return errorNumber_; }     // 0 for a file shorter than needed
+    const std::string& Cause() const noexcept { return cause_; }  // what() without the step
     const std::filesystem::path& Path() const noexcept { return path_; }
 
 private:
     FileStep step_;
     int errorNumber_;
+    std::string cause_;
     std::filesystem::path path_;
 };
 
@@ -58,6 +60,8 @@ public:
     // Opens an existing file for reading and writing; never creates or truncates. Returns 0 or an errno;
     // EACCES for a file that grants nobody write permission, also when the caller is root.
     virtual int OpenExisting(const std::filesystem::path& path, OpenedFile& file) = 0;
+    // Opens an existing file for reading only, to look at it: a file that nobody may write opens too.
+    virtual int OpenReadOnly(const std::filesystem::path& path, OpenedFile& file) = 0;
     virtual IoResult ReadAt(FileHandle handle, std::span<std::uint8_t> bytes, std::uint64_t offset) = 0;
     virtual IoResult WriteAt(FileHandle handle, std::span<const std::uint8_t> bytes, std::uint64_t offset) = 0;
     virtual int Flush(FileHandle handle) = 0;  // fsync; 0 or an errno

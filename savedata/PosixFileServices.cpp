@@ -36,6 +36,32 @@ int Facts(int dirFd, const char* path, int flags, FileFacts& facts)
 }
 
 class PosixFiles final : public FileServices {
+    // Opens an existing file with `access` (O_RDWR or O_RDONLY) and learns its size and mode; 0 or an
+    // errno, with nothing left open.
+    static int Open(const std::filesystem::path& path, int access, OpenedFile& file, mode_t& mode)
+    {
+        // No O_CREAT, no O_TRUNC: the save file must already exist and keep its length.
+        // O_NONBLOCK keeps a FIFO or device swapped in after the size test from hanging the window.
+        // O_NOATIME: the save reads the slot's old bytes just before it writes the new ones, and an
+        // access time set by that read would cost its flush a journal commit. Only the file's owner
+        // (or root) may ask for it; anyone else opens it as usual.
+        const int flags = access | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+        int fd = ::open(path.c_str(), flags | O_NOATIME);
+        if (fd < 0 && errno == EPERM)
+            fd = ::open(path.c_str(), flags);
+        if (fd < 0)
+            return errno;
+        FileFacts info;
+        if (const int error = Facts(fd, "", AT_EMPTY_PATH, info); error != 0) {
+            ::close(fd);
+            return error;
+        }
+        file.handle = fd;
+        file.size = info.size;
+        mode = info.mode;
+        return 0;
+    }
+
 public:
     std::optional<std::uint64_t> RegularFileSize(const std::filesystem::path& path) override
     {
@@ -48,32 +74,25 @@ public:
 
     int OpenExisting(const std::filesystem::path& path, OpenedFile& file) override
     {
-        // No O_CREAT, no O_TRUNC: the save file must already exist and keep its length.
-        // O_NONBLOCK keeps a FIFO or device swapped in after the size test from hanging the window.
-        // O_NOATIME: the save reads the slot's old bytes just before it writes the new ones, and an
-        // access time set by that read would cost its flush a journal commit. Only the file's owner
-        // (or root) may ask for it; anyone else opens it as usual.
-        constexpr int kFlags = O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-        int fd = ::open(path.c_str(), kFlags | O_NOATIME);
-        if (fd < 0 && errno == EPERM)
-            fd = ::open(path.c_str(), kFlags);
-        if (fd < 0)
-            return errno;
-        FileFacts info;
-        if (const int error = Facts(fd, "", AT_EMPTY_PATH, info); error != 0) {
-            ::close(fd);
+        OpenedFile opened;
+        mode_t mode = 0;
+        if (const int error = Open(path, O_RDWR, opened, mode); error != 0)
             return error;
-        }
         // Root may open any file for writing, permission bits or not. A file that grants nobody the
         // right to write is read-only, whoever runs the editor, as a Windows read-only file is even
         // for an administrator; judged on the opened file, so a rename in between cannot slip by.
-        if ((info.mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-            ::close(fd);
+        if ((mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+            ::close(opened.handle);
             return EACCES;
         }
-        file.handle = fd;
-        file.size = info.size;
+        file = opened;
         return 0;
+    }
+
+    int OpenReadOnly(const std::filesystem::path& path, OpenedFile& file) override
+    {
+        mode_t mode = 0;
+        return Open(path, O_RDONLY, file, mode);
     }
 
     IoResult ReadAt(FileHandle handle, std::span<std::uint8_t> bytes, std::uint64_t offset) override

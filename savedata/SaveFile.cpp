@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <numeric>
 #include <stdexcept>
+#include <string>
 
 namespace savedata {
 
@@ -14,9 +15,12 @@ namespace {
 // is the one the user needs to see.
 class OpenFile {
 public:
-    OpenFile(FileServices& files, const std::filesystem::path& path) : files_(files), path_(path)
+    OpenFile(FileServices& files, const std::filesystem::path& path, OpenMode mode = OpenMode::ReadWrite)
+        : files_(files), path_(path)
     {
-        if (const int error = files_.OpenExisting(path, file_); error != 0)
+        const int error =
+            mode == OpenMode::ReadWrite ? files_.OpenExisting(path, file_) : files_.OpenReadOnly(path, file_);
+        if (error != 0)
             throw FileError(FileStep::Open, error, path);
         open_ = true;
     }
@@ -45,7 +49,13 @@ private:
     bool open_ = false;
 };
 
-constexpr std::array<std::int32_t, kSlotCount> kSlotBases{0, kSlotSize, 2 * kSlotSize};
+// Where slot n (1..3) starts in SaveImage.
+std::size_t SlotBaseOf(int number)
+{
+    if (number < 1 || number > static_cast<int>(kSlotCount))
+        throw std::out_of_range("there is no save slot " + std::to_string(number));
+    return static_cast<std::size_t>(number - 1) * kSlotSize;
+}
 
 }  // namespace
 
@@ -69,9 +79,9 @@ std::uint32_t SaveFile::GetSaveFileSize() const
     return size ? static_cast<std::uint32_t>(*size) : 0u;
 }
 
-void SaveFile::ReadSaveImage()
+void SaveFile::ReadSaveImage(OpenMode mode)
 {
-    OpenFile file(*files_, SaveFileName);
+    OpenFile file(*files_, SaveFileName, mode);
     // Read into a scratch copy so that a failure leaves the slots of the file loaded before intact.
     std::array<std::uint8_t, kImageSize> image{};
     ReadWhole(file.Handle(), image, kImageOffset, "the file ends before its third save slot");
@@ -82,15 +92,12 @@ void SaveFile::ReadSaveImage()
 int SaveFile::ScanSaveSlots(SlotScanResult* result)
 {
     SlotScanResult scan;
-    for (std::size_t n = 0; n < kSlotCount; ++n) {
-        scan.valid[n] =
-            HasSlotSignature(std::span<const std::uint8_t, kSlotSize>(SaveImage.data() + kSlotBases[n], kSlotSize));
-    }
+    for (int n = 1; n <= static_cast<int>(kSlotCount); ++n)
+        scan.valid[static_cast<std::size_t>(n - 1)] = HasSlotSignature(Slot(n));
     const auto first = std::find(scan.valid.begin(), scan.valid.end(), true);
     if (first != scan.valid.end()) {
-        const auto n = static_cast<std::size_t>(first - scan.valid.begin());
-        SlotBase = kSlotBases[n];
-        scan.current = static_cast<int>(n) + 1;
+        scan.current = static_cast<int>(first - scan.valid.begin()) + 1;
+        SelectSlot(scan.current);
     }
     if (result != nullptr)
         *result = scan;
@@ -166,24 +173,28 @@ void SaveFile::WriteWhole(FileHandle handle, std::span<const std::uint8_t> bytes
     }
 }
 
-std::span<std::uint8_t, kSlotSize> SaveFile::CurrentSlot()
-{
-    CurrentSlotNumber();  // validates SlotBase
-    return std::span<std::uint8_t, kSlotSize>(SaveImage.data() + SlotBase, kSlotSize);
-}
+std::span<std::uint8_t, kSlotSize> SaveFile::CurrentSlot() { return Slot(CurrentSlotNumber()); }
 
-std::span<const std::uint8_t, kSlotSize> SaveFile::CurrentSlot() const
-{
-    CurrentSlotNumber();
-    return std::span<const std::uint8_t, kSlotSize>(SaveImage.data() + SlotBase, kSlotSize);
-}
+std::span<const std::uint8_t, kSlotSize> SaveFile::CurrentSlot() const { return Slot(CurrentSlotNumber()); }
 
 int SaveFile::CurrentSlotNumber() const
 {
-    const auto it = std::find(kSlotBases.begin(), kSlotBases.end(), SlotBase);
-    if (it == kSlotBases.end())
+    if (SlotBase < 0 || SlotBase % static_cast<std::int32_t>(kSlotSize) != 0 ||
+        SlotBase >= static_cast<std::int32_t>(kImageSize))
         throw std::logic_error("SlotBase is not the start of a save slot");
-    return static_cast<int>(it - kSlotBases.begin()) + 1;
+    return SlotBase / static_cast<std::int32_t>(kSlotSize) + 1;
 }
+
+std::span<std::uint8_t, kSlotSize> SaveFile::Slot(int number)
+{
+    return std::span<std::uint8_t, kSlotSize>(SaveImage.data() + SlotBaseOf(number), kSlotSize);
+}
+
+std::span<const std::uint8_t, kSlotSize> SaveFile::Slot(int number) const
+{
+    return std::span<const std::uint8_t, kSlotSize>(SaveImage.data() + SlotBaseOf(number), kSlotSize);
+}
+
+void SaveFile::SelectSlot(int number) { SlotBase = static_cast<std::int32_t>(SlotBaseOf(number)); }
 
 }  // namespace savedata

@@ -21,6 +21,8 @@ inline constexpr std::size_t kChecksumOffset = 2394;  // bytes 0..2393 and this 
 bool HasSlotSignature(std::span<const std::uint8_t, kSlotSize> slot);
 std::uint8_t SlotChecksum(std::span<const std::uint8_t, kSlotSize> slot);  // the byte that completes the sum
 
+enum class OpenMode { ReadWrite, ReadOnly };
+
 struct SlotScanResult {
     std::array<bool, 3> valid{};
     int current = 0;  // 1..3, 0 = none
@@ -36,7 +38,9 @@ public:
     std::filesystem::path SaveFileName;  // empty: no file loaded
 
     std::uint32_t GetSaveFileSize() const;  // 0 for a missing path, a directory, a FIFO, any non-regular file
-    void ReadSaveImage();                   // throws FileError; SaveImage is untouched when it fails
+    // Throws FileError; SaveImage is untouched when it fails. ReadWrite opens the file as a save does,
+    // so a file that nobody may write fails here, before any change; ReadOnly only looks at it.
+    void ReadSaveImage(OpenMode mode = OpenMode::ReadWrite);
     int ScanSaveSlots(SlotScanResult* result = nullptr);  // 1 or 0; sets SlotBase to the first valid slot
     void SealSlot();
     // Throws FileError. A write that fails part-way puts back what the slot held before it.
@@ -44,6 +48,10 @@ public:
     std::span<std::uint8_t, kSlotSize> CurrentSlot();  // throws std::logic_error for a SlotBase not 0/2560/5120
     std::span<const std::uint8_t, kSlotSize> CurrentSlot() const;
     int CurrentSlotNumber() const;  // 1..3
+    // Slot n (1..3) of SaveImage, and making it the current one; std::out_of_range for any other n.
+    std::span<std::uint8_t, kSlotSize> Slot(int number);
+    std::span<const std::uint8_t, kSlotSize> Slot(int number) const;
+    void SelectSlot(int number);
 
 private:
     void ReadWhole(FileHandle handle, std::span<std::uint8_t> bytes, std::uint64_t position,

@@ -1,4 +1,5 @@
 #include "CliFixture.h"
+#include "savedata/FaultInjectingFileServices.h"
 #include "savedata/LittleEndian.h"
 
 #include <gmock/gmock.h>
@@ -56,6 +57,30 @@ TEST_F(CliTest, ReadOnlyFileCanBeInspectedButNotSealed)
     EXPECT_EQ(Run({"seal", file}), kError);
     EXPECT_THAT(err, HasSubstr(file));
     EXPECT_EQ(Read(file), bytes);
+}
+
+// Inspection reads through the file services, so their failures reach it: each is an error that
+// names the file and says what failed, with nothing printed on stdout.
+TEST_F(CliTest, InspectionReportsAFailedReadOfTheFile)
+{
+    struct Fault {
+        savedata::FileStep step;
+        int error;
+        const char* says;
+    };
+    const std::string file = Write("faulty.srm", SaveBytes({1}));
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"info", file}, {"check", file}, {"dump", file, "--slot", "1"}}) {
+        for (const Fault fault : {Fault{savedata::FileStep::Open, EACCES, "cannot be opened for reading"},
+                                  Fault{savedata::FileStep::Read, EIO, "read: Input/output error"}}) {
+            SCOPED_TRACE(args[0] + " " + fault.says);
+            savedata::FaultInjectingFileServices files;
+            files.FailAt(fault.step, fault.error);
+            EXPECT_EQ(Run(args, {}, files), kError);
+            EXPECT_EQ(err, "solmerica-save: " + file + ": " + fault.says + "\n");
+            EXPECT_EQ(out, "");
+        }
+    }
 }
 
 }  // namespace

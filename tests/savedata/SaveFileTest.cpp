@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace savedata {
@@ -116,6 +117,7 @@ public:
     explicit ReportedSize(std::optional<std::uint64_t> size) : size_(size) {}
     std::optional<std::uint64_t> RegularFileSize(const std::filesystem::path&) override { return size_; }
     int OpenExisting(const std::filesystem::path&, OpenedFile&) override { return ENOSYS; }
+    int OpenReadOnly(const std::filesystem::path&, OpenedFile&) override { return ENOSYS; }
     IoResult ReadAt(FileHandle, std::span<std::uint8_t>, std::uint64_t) override { return {0, ENOSYS}; }
     IoResult WriteAt(FileHandle, std::span<const std::uint8_t>, std::uint64_t) override { return {0, ENOSYS}; }
     int Flush(FileHandle) override { return ENOSYS; }
@@ -287,6 +289,21 @@ TEST_F(SaveFileTest, AFileNobodyMayWriteIsNeitherReadNorWritten)
     }
 }
 
+// Looking at a save needs no right to write it: the read-only open takes what the other refuses.
+TEST_F(SaveFileTest, AReadOnlyReadTakesAFileNobodyMayWrite)
+{
+    const Bytes file = PatternFile(8192, 16);
+    WriteFile(file);
+    fs::permissions(path_, fs::perms{0444});
+    FaultInjectingFileServices files;
+    SaveFile save(files);
+    save.SaveFileName = path_;
+    save.ReadSaveImage(OpenMode::ReadOnly);
+    EXPECT_TRUE(std::equal(save.SaveImage.begin(), save.SaveImage.end(), file.begin() + kImageOffset));
+    EXPECT_EQ(files.Calls(FileStep::Open), 1) << "the read went past the file services";
+    fs::permissions(path_, fs::perms{0644});
+}
+
 // --- Slot scan --------------------------------------------------------------------------------------
 
 struct ScanCase {
@@ -395,6 +412,32 @@ TEST(CurrentSlotTest, SlotBaseMustStartASlot)
     save.SlotBase = 100;
     EXPECT_THROW(save.CurrentSlot(), std::logic_error);
     EXPECT_THROW(save.SealSlot(), std::logic_error);
+}
+
+// Slot n is SaveImage from (n - 1) * 2560 and SlotBase as it makes n current; no other n is a slot.
+TEST(CurrentSlotTest, SlotsAreReachedByNumber)
+{
+    struct Case {
+        int number;
+        std::int32_t base;
+    };
+    for (const Case c : {Case{1, 0}, Case{2, 2560}, Case{3, 5120}}) {
+        SCOPED_TRACE(c.number);
+        SaveFile save;
+        EXPECT_EQ(save.Slot(c.number).data(), save.SaveImage.data() + c.base);
+        EXPECT_EQ(std::as_const(save).Slot(c.number).data(), save.SaveImage.data() + c.base);
+        save.SelectSlot(c.number);
+        EXPECT_EQ(save.SlotBase, c.base);
+        EXPECT_EQ(save.CurrentSlotNumber(), c.number);
+    }
+    for (const int number : {0, 4, -1}) {
+        SCOPED_TRACE(number);
+        SaveFile save;
+        save.SlotBase = 2560;
+        EXPECT_THROW(save.Slot(number), std::out_of_range);
+        EXPECT_THROW(save.SelectSlot(number), std::out_of_range);
+        EXPECT_EQ(save.SlotBase, 2560);
+    }
 }
 
 // --- Writing ---------------------------------------------------------------------------------------------
@@ -520,15 +563,18 @@ class ReadFaultTest : public FaultTest {};
 
 TEST_P(ReadFaultTest, FailureIsReportedAndTheImageIsKept)
 {
-    FaultInjectingFileServices files;
-    SaveFile save = OpenedSave(PatternFile(8192, 31), files);
-    const auto before = save.SaveImage;
-    WriteFile(PatternFile(8192, 32));
+    for (const OpenMode mode : {OpenMode::ReadWrite, OpenMode::ReadOnly}) {
+        SCOPED_TRACE(mode == OpenMode::ReadWrite ? "read and write" : "read only");
+        FaultInjectingFileServices files;
+        SaveFile save = OpenedSave(PatternFile(8192, 31), files);
+        const auto before = save.SaveImage;
+        WriteFile(PatternFile(8192, 32));
 
-    const auto error = FailingTransfer(files, [&] { save.ReadSaveImage(); });
-    ASSERT_TRUE(error) << "the failure was not reported";
-    EXPECT_EQ(error->Path().string(), save.SaveFileName.string()) << "the error does not name the file";
-    EXPECT_EQ(save.SaveImage, before);
+        const auto error = FailingTransfer(files, [&] { save.ReadSaveImage(mode); });
+        ASSERT_TRUE(error) << "the failure was not reported";
+        EXPECT_EQ(error->Path().string(), save.SaveFileName.string()) << "the error does not name the file";
+        EXPECT_EQ(save.SaveImage, before);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, ReadFaultTest,
