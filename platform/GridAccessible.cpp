@@ -50,6 +50,8 @@ void GridAccessible::InstallFactory()
     installed = true;
 }
 
+bool GridAccessible::Listening() { return QAccessible::isActive(); }
+
 void GridAccessible::CurrentCellMoved(TStringGrid* grid)
 {
     if (!QAccessible::isActive() || !grid->hasFocus())

@@ -21,7 +21,8 @@ public:
     // Installs the factory that gives every string grid this interface; later calls do nothing.
     static void InstallFactory();
 
-    // The announcements, each nothing at all while no assistive technology listens.
+    // Whether assistive technology listens; the announcements are nothing at all while it does not.
+    static bool Listening();
     // The cursor moved to another cell: the focus is on that cell, when the grid itself holds it.
     static void CurrentCellMoved(TStringGrid* grid);
     // A cell's text changed: its name changed, for a cell made already or shown in the viewport (a

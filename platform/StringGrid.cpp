@@ -55,9 +55,13 @@ QStringView TStringGrid::CellsView(int ACol, int ARow) const
 
 void TStringGrid::SetCells(int ACol, int ARow, const QString& Value)
 {
+    // Assistive technology hears of a text that changes, not of one set again.
+    const bool announce = GridAccessible::Listening() && CellsView(ACol, ARow) != Value;
     if (!texts_.Store(ACol, ARow, Value))
         return;
     InvalidateCell(ACol, ARow);
+    if (announce)
+        GridAccessible::CellTextChanged(this, ACol, ARow);
     // Only the current cell with the editor open on it: while the editor reports for a cell it is
     // leaving, the current cell is already the next one.
     if (editorMode_ && editor_ && editUpdateLock_ == 0 && ACol == col_ && ARow == row_ && ACol == editCol_ &&
@@ -407,6 +411,8 @@ bool TStringGrid::MoveCurrent(int ACol, int ARow, bool moveAnchor)
     if (!editorMode_ && options_.contains(goAlwaysShowEditor))
         ShowEditor();
     Invalidate();
+    if (changes)
+        GridAccessible::CurrentCellMoved(this);
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "platform/EntryGuard.h"
+#include "platform/GridAccessible.h"
 #include "platform/ScopeGuards.h"
 #include "platform/StringGrid.h"
 
@@ -106,6 +107,9 @@ void TStringGrid::FillEditor(bool opening)
     editor_->SetLimitNow(-1);
     editCol_ = col_;
     editRow_ = row_;
+    // Assistive technology names the editor by the cell it is on; a name that stays is not announced again.
+    if (const QString name = GridAccessible::EditorName(*this, col_, row_); editor_->accessibleName() != name)
+        editor_->setAccessibleName(name);
     if (opening)
         openingText_ = Cells(col_, row_);
     const QString text = GetEditText(col_, row_);

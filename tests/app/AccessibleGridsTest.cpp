@@ -1,9 +1,12 @@
 // The form's three grids as assistive technology reads them: tables named by their pages, headed
 // by the stat labels and item places and by the column captions, every cell named by what it shows.
 #include "FormFixture.h"
+#include "SlotOffsets.h"
 #include "platform/GridAccessible.h"
 
 #include <QAccessible>
+
+#include <vector>
 
 namespace {
 
@@ -46,7 +49,7 @@ TEST_F(AccessibleGridsTest, EachGridIsATableNamedByItsPageWithItsHeaders)
 
 TEST_F(AccessibleGridsTest, EveryCellReadsAsTheGridShowsIt)
 {
-    Open(SrmBuilder().Pattern().WriteTo(dir, "pattern.srm"));
+    Open(SrmBuilder().Pattern().Valid(1).WriteTo(dir, "pattern.srm"));
     for (int n = 1; n <= 3; ++n) {
         SCOPED_TRACE(n);
         TStrColGrid* grid = Grid(n);
@@ -61,6 +64,87 @@ TEST_F(AccessibleGridsTest, EveryCellReadsAsTheGridShowsIt)
     }
     // The pattern gives the inventory's names: the reading is of real items, not of empty places.
     EXPECT_NE(TableOf(3)->tableInterface()->cellAt(0, 2)->text(QAccessible::Name), QString());
+}
+
+// ---- announcements ----
+
+struct Heard {
+    QAccessible::Event type;
+    QAccessibleInterface* target;
+};
+std::vector<Heard>& Announcements()
+{
+    static std::vector<Heard> heard;
+    return heard;
+}
+void Listen(QAccessibleEvent* event) { Announcements().push_back({event->type(), event->accessibleInterface()}); }
+
+// Qt raises announcements only while assistive technology listens, as on the accessibility bus (the
+// run app.grids_accessibility_bus); offscreen nobody listens and these skip.
+class GridAnnouncementsTest : public AccessibleGridsTest {
+protected:
+    void SetUp() override
+    {
+        AccessibleGridsTest::SetUp();
+        previous = QAccessible::installUpdateHandler(Listen);
+        if (qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON")) {
+            ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); })) << "no accessibility bus";
+        }
+        if (!QAccessible::isActive())
+            GTEST_SKIP() << "no assistive technology listens";
+        Open(SrmBuilder()
+                 .Valid(1)
+                 .Valid(2)
+                 .Put(1, slot::kLeadLevel, 1, 12)
+                 .Put(2, slot::kLeadLevel, 1, 34)
+                 .WriteTo(dir, "two.srm"));
+        Announcements().clear();
+    }
+    void TearDown() override
+    {
+        QAccessible::installUpdateHandler(previous);
+        AccessibleGridsTest::TearDown();
+    }
+    // Whether the cell of grid n at (col, row) was announced renamed since the last clear.
+    bool Renamed(int n, int col, int row) const
+    {
+        auto* table = dynamic_cast<GridAccessible*>(TableOf(n));
+        QAccessibleInterface* cell = table->child(table->IndexOf(col, row));
+        for (const Heard& heard : Announcements())
+            if (heard.type == QAccessible::NameChanged && heard.target == cell)
+                return true;
+        return false;
+    }
+
+    QAccessible::UpdateHandler previous = nullptr;
+};
+
+TEST_F(GridAnnouncementsTest, EveryWayACellChangesIsAnnounced)
+{
+    using savedata::kCodeColumn, savedata::kCountColumn, savedata::kNameColumn, savedata::kValueColumn;
+    // A code typed into the inventory: the code and the name that follows it.
+    TypeIntoCell(3, kCodeColumn, 1, QStringLiteral("5"));
+    EXPECT_TRUE(Renamed(3, kCodeColumn, 1));
+    EXPECT_TRUE(Renamed(3, kNameColumn, 1));
+
+    // F11 fills the inventory; the rows in view are announced.
+    Announcements().clear();
+    prompter.QueueAnswer(MessageAnswer::Yes);
+    Key(Qt::Key_F11);
+    EXPECT_TRUE(Renamed(3, kCountColumn, 2));
+    EXPECT_TRUE(Renamed(3, kNameColumn, 2));
+
+    // A preset on the lead page.
+    ShowPage(0);
+    Announcements().clear();
+    Button("btnStatus2")->click();
+    EXPECT_TRUE(Renamed(1, kValueColumn, 1));
+
+    // A slot switch brings the other slot's level.
+    Announcements().clear();
+    SwitchSlot(2);
+    EXPECT_EQ(Cell(1, kValueColumn, 1), QStringLiteral("34"));
+    EXPECT_TRUE(Renamed(1, kValueColumn, 1));
 }
 
 }  // namespace

@@ -4,8 +4,12 @@
 #include "platform/StringGrid.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -37,6 +41,14 @@ protected:
     }
 
     QAccessibleInterface* CellAt(int col, int row) { return table->child(table->IndexOf(col, row)); }
+    // The grid's window takes the keyboard focus, on a real display as offscreen.
+    void Activate()
+    {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+        grid.activateWindow();
+        QApplication::setActiveWindow(&grid);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+    }
 
     TStringGrid grid;
     GridAccessible* table = nullptr;
@@ -208,6 +220,161 @@ TEST_F(GridAccessibleTest, TheEditorIsNamedByItsRowAndColumnHeaders)
     EXPECT_EQ(GridAccessible::EditorName(grid, 0, 0), QStringLiteral(""));
     grid.SetCells(0, 4, QString());
     EXPECT_EQ(GridAccessible::EditorName(grid, 1, 4), QStringLiteral("値"));
+}
+
+TEST_F(GridAccessibleTest, TheOpenEditorIsNamedByItsCellAndReadsItsText)
+{
+    Activate();
+    if (HasFatalFailure())
+        return;
+    grid.setFocus();
+    ASSERT_TRUE(grid.FocusCell(2, 3));
+    grid.SetBaseOptions(grid.BaseOptions() + goEditing + goAlwaysShowEditor);
+    TInplaceEdit* editor = grid.InplaceEditor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(grid.EditorMode());
+    QAccessibleInterface* edit = QAccessible::queryAccessibleInterface(editor);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(QAccessible::Name), QStringLiteral("持物003 コード"));
+    ASSERT_NE(edit->textInterface(), nullptr);
+    EXPECT_EQ(edit->textInterface()->text(0, edit->textInterface()->characterCount()), QStringLiteral("2-3"));
+    EXPECT_EQ(table->focusChild(), edit);
+    // The editor follows the cursor, and its name with it.
+    ASSERT_TRUE(grid.FocusCell(3, 4));
+    EXPECT_EQ(edit->text(QAccessible::Name), QStringLiteral("持物004 名前"));
+    EXPECT_EQ(edit->textInterface()->text(0, edit->textInterface()->characterCount()), QStringLiteral("3-4"));
+    // Closed, the focus is back on the grid and its current cell is the focused child.
+    grid.SetBaseOptions(grid.BaseOptions() - goAlwaysShowEditor);
+    grid.SetEditorMode(false);
+    EXPECT_EQ(table->focusChild(), CellAt(3, 4));
+}
+
+// ---- announcements ----
+
+// What the accessibility bridge would receive, while the tests listen.
+struct Heard {
+    QAccessible::Event type;
+    QAccessibleInterface* target;
+};
+std::vector<Heard>& Announcements()
+{
+    static std::vector<Heard> heard;
+    return heard;
+}
+void Listen(QAccessibleEvent* event) { Announcements().push_back({event->type(), event->accessibleInterface()}); }
+
+// Qt raises announcements only while assistive technology listens, as on the accessibility bus (the
+// run platform.accessibility_bus); offscreen nobody listens and these skip.
+class GridAnnouncementTest : public GridAccessibleTest {
+protected:
+    void SetUp() override
+    {
+        GridAccessibleTest::SetUp();
+        previous = QAccessible::installUpdateHandler(Listen);
+        if (qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON")) {
+            ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); })) << "no accessibility bus";
+        }
+        if (!QAccessible::isActive())
+            GTEST_SKIP() << "no assistive technology listens";
+        grid.SetBaseOptions(grid.BaseOptions() + goEditing);
+        Activate();
+        if (HasFatalFailure())
+            return;
+        grid.setFocus();
+        Announcements().clear();
+    }
+    void TearDown() override { QAccessible::installUpdateHandler(previous); }
+
+    static int Count(QAccessible::Event type, const QAccessibleInterface* target)
+    {
+        int n = 0;
+        for (const Heard& heard : Announcements())
+            n += heard.type == type && heard.target == target ? 1 : 0;
+        return n;
+    }
+    static int Count(QAccessible::Event type)
+    {
+        int n = 0;
+        for (const Heard& heard : Announcements())
+            n += heard.type == type ? 1 : 0;
+        return n;
+    }
+    static QAccessibleInterface* LastFocus()
+    {
+        for (auto it = Announcements().rbegin(); it != Announcements().rend(); ++it)
+            if (it->type == QAccessible::Focus)
+                return it->target;
+        return nullptr;
+    }
+
+    QAccessible::UpdateHandler previous = nullptr;
+};
+
+TEST_F(GridAnnouncementTest, MovingTheCursorFocusesTheNewCell)
+{
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int col, row;
+    };
+    const Case cases[] = {
+        {Qt::Key_Down, Qt::NoModifier, 1, 2},
+        {Qt::Key_Right, Qt::NoModifier, 2, 2},
+        {Qt::Key_End, Qt::ControlModifier, 3, 5},  // scrolls the grid to it
+        {Qt::Key_Home, Qt::ControlModifier, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "to " << c.col << "," << c.row);
+        Announcements().clear();
+        QTest::keyClick(&grid, c.key, c.modifiers);
+        ASSERT_EQ(grid.Col(), c.col);
+        ASSERT_EQ(grid.Row(), c.row);
+        EXPECT_EQ(LastFocus(), CellAt(c.col, c.row));
+        EXPECT_EQ(Count(QAccessible::Focus, CellAt(c.col, c.row)), 1);
+    }
+    // A key that moves nothing, and a move the grid refuses, announce nothing.
+    Announcements().clear();
+    QTest::keyClick(&grid, Qt::Key_Up);
+    grid.OnSelectCell = [](QObject*, int, int, bool& canSelect) { canSelect = false; };
+    QTest::keyClick(&grid, Qt::Key_Down);
+    EXPECT_EQ(Count(QAccessible::Focus), 0);
+    // Nor a move made while the focus is elsewhere.
+    grid.OnSelectCell = nullptr;
+    grid.clearFocus();
+    Announcements().clear();
+    ASSERT_TRUE(grid.FocusCell(2, 2));
+    EXPECT_EQ(Count(QAccessible::Focus), 0);
+}
+
+TEST_F(GridAnnouncementTest, AChangedTextRenamesItsCellWhereSomeoneCanReadIt)
+{
+    // A shown cell.
+    grid.SetCells(2, 1, QStringLiteral("x"));
+    EXPECT_EQ(Count(QAccessible::NameChanged, CellAt(2, 1)), 1);
+    // The same text again changes nothing.
+    grid.SetCells(2, 1, QStringLiteral("x"));
+    EXPECT_EQ(Count(QAccessible::NameChanged, CellAt(2, 1)), 1);
+    // A cell scrolled away that nobody has read is read afresh when asked for: nothing is made for it.
+    grid.SetRowCount(100);
+    ASSERT_TRUE(grid.CellRect(2, 99).IsEmpty());
+    const int made = table->CellsMade();
+    grid.SetCells(2, 99, QStringLiteral("y"));
+    EXPECT_EQ(table->CellsMade(), made);
+    EXPECT_EQ(Count(QAccessible::NameChanged), 1);
+    // Once read, it is announced wherever it is.
+    QAccessibleInterface* below = CellAt(2, 99);
+    EXPECT_EQ(below->text(QAccessible::Name), QStringLiteral("y"));
+    grid.SetCells(2, 99, QStringLiteral("z"));
+    EXPECT_EQ(Count(QAccessible::NameChanged, below), 1);
+}
+
+TEST_F(GridAnnouncementTest, ATypedValueRenamesItsCell)
+{
+    QTest::keyClicks(&grid, QStringLiteral("42"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(grid.Cells(1, 1), QStringLiteral("42"));
+    EXPECT_GE(Count(QAccessible::NameChanged, CellAt(1, 1)), 1);
+    EXPECT_EQ(CellAt(1, 1)->text(QAccessible::Name), QStringLiteral("42"));
 }
 
 }  // namespace
