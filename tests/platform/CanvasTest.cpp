@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // A white image with a canvas painting into it.
@@ -285,6 +287,54 @@ TEST(CanvasDensityTest, ADoubleDensityTargetKeepsPixelPlacesAsBlocksAndDrawsText
     }
     EXPECT_GT(inked, 0);
     EXPECT_GT(uneven, 0) << "the text is a low-density picture doubled";
+}
+
+// A raised frame drawn pixel by pixel in an edge snap lies on the device pixels along the edges of
+// its rectangle's fill, each edge as thick as the density rounds to, at whole and fractional
+// densities alike, and spills nowhere: the fill and the frame meet without a seam or a lost edge.
+TEST(CanvasDensityTest, ARaisedFrameInAnEdgeSnapLiesEvenlyOnTheEdgesOfItsFill)
+{
+    const qreal ratios[] = {1.0, 1.25, 1.5, 1.75, 2.0};
+    const TRect rects[] = {{3, 5, 23, 21}, {4, 6, 25, 22}, {7, 1, 40, 18}, {1, 3, 4, 30}};
+    for (const qreal ratio : ratios) {
+        for (const TRect& r : rects) {
+            QImage image(qRound(48 * ratio), qRound(36 * ratio), QImage::Format_RGB32);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::white);
+            TCanvas canvas;
+            canvas.BeginPaint(&image);
+            canvas.Brush().SetColor(clBtnFace);
+            canvas.FillRect(r);
+            {
+                const TCanvas::EdgeSnap snap(canvas, r);
+                canvas.Pen().SetColor(clBtnHighlight);
+                canvas.MoveTo(r.Right - 1, r.Top);
+                canvas.LineTo(r.Left, r.Top);
+                canvas.LineTo(r.Left, r.Bottom - 1);
+                canvas.Pen().SetColor(clGray);
+                canvas.LineTo(r.Right - 1, r.Bottom - 1);
+                canvas.LineTo(r.Right - 1, r.Top);
+            }
+            canvas.EndPaint();
+            const int t = std::max(1, qRound(ratio));
+            const int left = qRound(r.Left * ratio), top = qRound(r.Top * ratio);
+            const int right = qRound(r.Right * ratio), bottom = qRound(r.Bottom * ratio);
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    TColor expected = clBtnFace;
+                    if (x < left || x >= right || y < top || y >= bottom)
+                        expected = clWhite;
+                    else if (y < top + t || (x < left + t && y < bottom - t))
+                        expected = clBtnHighlight;
+                    else if (y >= bottom - t || x >= right - t)
+                        expected = clGray;
+                    ASSERT_EQ(QColorToColor(QColor(image.pixel(x, y))), QColorToColor(ColorToQColor(expected)))
+                        << "scale " << ratio << ", rectangle " << r.Left << "," << r.Top << "," << r.Right << ","
+                        << r.Bottom << ", device pixel " << x << "," << y;
+                }
+            }
+        }
+    }
 }
 
 TEST(GraphicsObjectTest, BrushColourMakesAClearBrushSolid)
