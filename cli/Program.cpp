@@ -1,6 +1,7 @@
 #include "cli/Program.h"
 
 #include "cli/FieldListing.h"
+#include "cli/NameListing.h"
 #include "cli/SaveAccess.h"
 #include "cli/SaveDocument.h"
 #include "cli/SlotDiff.h"
@@ -8,11 +9,13 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <sstream>
 
 namespace savecli {
 
@@ -68,32 +71,60 @@ nlohmann::json ParseDocument(const std::string& path, std::istream& in)
     }
 }
 
+// Runs `each` on every file in turn. An error is reported and the next file is taken, so a script
+// that checks a folder hears of every file; the status is the worst: an error over a no over a yes.
+int ForEachFile(const std::vector<std::filesystem::path>& files, const Context& c,
+                const std::function<int(const std::filesystem::path&)>& each)
+{
+    int status = kSuccess;
+    for (const std::filesystem::path& file : files) {
+        try {
+            status = std::max(status, each(file));
+        } catch (const CommandError& e) {
+            c.io.err << kProgram << ": " << e.what() << '\n';
+            status = kError;
+        }
+    }
+    return status;
+}
+
 Runner InfoCommand(CLI::App& command)
 {
     struct Args {
-        std::filesystem::path file;
+        std::vector<std::filesystem::path> files;
         bool json = false;
     };
     auto args = std::make_shared<Args>();
-    FileArgument(command, args->file)->required();
-    command.add_flag("--json", args->json, "write the same as JSON");
+    command.add_option("FILE", args->files, "the save files")->required();
+    command.add_flag("--json", args->json, "write the same as JSON, one object per file");
     return [args](const Context& c) {
-        const savedata::SaveFile save = ReadSave(args->file, Access::Inspect, c.files);
-        const auto report = Info(save, c.files.RegularFileSize(args->file).value_or(0));
-        if (args->json)
-            c.io.out << report.dump(2) << '\n';
-        else
-            PrintInfo(report, c.io.out);
-        return kSuccess;
+        return ForEachFile(args->files, c, [&](const std::filesystem::path& file) {
+            const savedata::SaveFile save = ReadSave(file, Access::Inspect, c.files);
+            const auto report = Info(save, c.files.RegularFileSize(file).value_or(0));
+            if (args->json)
+                c.io.out << report.dump(2) << '\n';
+            else
+                PrintInfo(report, c.io.out);
+            return kSuccess;
+        });
     };
 }
 
 Runner CheckCommand(CLI::App& command)
 {
-    auto file = std::make_shared<std::filesystem::path>();
-    FileArgument(command, *file)->required();
-    return [file](const Context& c) {
-        return Check(ReadSave(*file, Access::Inspect, c.files), c.io.out) ? kSuccess : kAnswerNo;
+    struct Args {
+        std::vector<std::filesystem::path> files;
+        bool quiet = false;
+    };
+    auto args = std::make_shared<Args>();
+    command.add_option("FILE", args->files, "the save files")->required();
+    command.add_flag("-q,--quiet", args->quiet, "print nothing; the exit status is the answer");
+    return [args](const Context& c) {
+        std::ostringstream unheard;
+        std::ostream& out = args->quiet ? unheard : c.io.out;
+        return ForEachFile(args->files, c, [&](const std::filesystem::path& file) {
+            return Check(ReadSave(file, Access::Inspect, c.files), out) ? kSuccess : kAnswerNo;
+        });
     };
 }
 
@@ -107,7 +138,10 @@ Runner SealCommand(CLI::App& command)
     FileArgument(command, args->file)->required();
     SlotOption(command, "--slot", args->slot, "seal only this slot (" + SlotRange() + "), which must hold a save");
     return [args](const Context& c) {
-        savedata::SaveFile save = ReadSave(args->file, Access::Write, c.files);
+        // A file whose seals are right is only looked at, so sealing a save that may not be written
+        // is no failure when there is nothing to write.
+        const bool write = NeedsSeal(ReadSave(args->file, Access::Inspect, c.files), args->slot);
+        savedata::SaveFile save = ReadSave(args->file, write ? Access::Write : Access::Inspect, c.files);
         SealSlots(save, args->slot, c.io.out);
         return kSuccess;
     };
@@ -195,6 +229,31 @@ Runner FieldsCommand(CLI::App& command)
     };
 }
 
+Runner NamesCommand(CLI::App& command)
+{
+    struct Args {
+        const NameKind* kind = nullptr;
+        std::string character;
+        bool json = false;
+    };
+    auto args = std::make_shared<Args>();
+    command.require_subcommand(1);
+    command.add_flag("--json", args->json, "write the same as JSON");
+    for (const NameKind& kind : NameKinds())
+        command.add_subcommand(kind.kind, kind.about)->fallthrough()->callback([args, &kind] { args->kind = &kind; });
+    CLI::App* spells = command.add_subcommand("spells", "the spells of a character")->fallthrough();
+    spells->add_option("CHARACTER", args->character, "the character's index or name (see: names characters)")
+        ->required();
+    return [args](const Context& c) {
+        const NameKind kind = args->kind ? *args->kind : SpellKind(args->character);
+        if (args->json)
+            c.io.out << NameListing(kind).dump(2) << '\n';
+        else
+            PrintNameListing(kind, c.io.out);
+        return kSuccess;
+    };
+}
+
 // The commands, in the order the help lists them.
 struct Command {
     const char* name;
@@ -207,14 +266,16 @@ const Command kCommands[] = {
      "lead's level, play time and money.",
      InfoCommand},
     {"check",
-     "Exit 0 when every slot that holds a save is sealed right (slot index byte and checksum byte); otherwise "
-     "name each bad slot with the found and expected bytes and exit 1.",
+     "One line per file: every slot that holds a save is sealed right (slot index byte and checksum byte), or "
+     "each bad slot with the found and expected bytes. Exit 0 when every file is sealed right, 1 when any is not.",
      CheckCommand},
     {"seal",
      "Recompute the slot index byte and checksum byte of every slot that holds a save (or of one slot) and "
      "write only the slots whose seal changes, as the window saves; print what changed.",
      SealCommand},
-    {"dump", "Write the slot's values as JSON on stdout, as the window shows them (format: docs/save-json.md).",
+    {"dump",
+     "Write the slot's values as JSON on stdout, as the window shows them (format: "
+     "/usr/share/doc/solmerica-save/save-json.md).",
      DumpCommand},
     {"load",
      "Enter a JSON document (as dump writes it) into the slot as the window takes typed values, then seal the "
@@ -229,6 +290,10 @@ const Command kCommands[] = {
      "List the save format as the load and store walks define it: name, offset, width, count and limit of "
      "every field.",
      FieldsCommand},
+    {"names",
+     "List a name table with the numbers a document gives its entries: items (codes 0..319), titles, "
+     "characters, skills, spells CHARACTER, events, valuables.",
+     NamesCommand},
 };
 
 }  // namespace

@@ -92,7 +92,7 @@ void PrintInfo(const nlohmann::ordered_json& info, std::ostream& out)
 
 bool Check(const savedata::SaveFile& save, std::ostream& out)
 {
-    bool allRight = true;
+    std::string wrong;
     int saves = 0;
     for (int slot = 1; slot <= static_cast<int>(kSlotCount); ++slot) {
         if (!SlotHoldsSave(save, slot))
@@ -101,14 +101,21 @@ bool Check(const savedata::SaveFile& save, std::ostream& out)
         const Seal seal = SealOf(save, slot);
         if (seal.Right())
             continue;
-        allRight = false;
-        out << AboutFile(save.SaveFileName, "slot " + std::to_string(slot) + ": " + DescribeSeal(seal)) << '\n';
+        wrong += (wrong.empty() ? "" : "; ") + ("slot " + std::to_string(slot) + ": " + DescribeSeal(seal));
     }
     if (saves == 0)
         throw CommandError(AboutFile(save.SaveFileName, "no slot holds a save"));
-    if (allRight)
-        out << AboutFile(save.SaveFileName, "every save is sealed right") << '\n';
-    return allRight;
+    out << AboutFile(save.SaveFileName, wrong.empty() ? "every save is sealed right" : wrong) << '\n';
+    return wrong.empty();
+}
+
+bool NeedsSeal(const savedata::SaveFile& save, std::optional<int> slot)
+{
+    for (int n = 1; n <= static_cast<int>(kSlotCount); ++n) {
+        if ((!slot || *slot == n) && SlotHoldsSave(save, n) && !SealOf(save, n).Right())
+            return true;
+    }
+    return false;
 }
 
 void SealSlots(savedata::SaveFile& save, std::optional<int> slot, std::ostream& out)

@@ -22,8 +22,12 @@ Seal SealOf(const savedata::SaveFile& save, int slot);
 nlohmann::ordered_json Info(const savedata::SaveFile& save, std::uint64_t size);
 void PrintInfo(const nlohmann::ordered_json& info, std::ostream& out);
 
-// `check`: each slot that holds a save and is sealed wrong, printed; true when there is none.
+// `check`: one line for the file, naming each slot that holds a save and is sealed wrong, or saying
+// that there is none; true when there is none.
 bool Check(const savedata::SaveFile& save, std::ostream& out);
+
+// Whether `seal` would write: a slot that holds a save (every such slot, or only `slot`) is sealed wrong.
+bool NeedsSeal(const savedata::SaveFile& save, std::optional<int> slot);
 
 // `seal`: reseals the slots that hold a save (or only `slot`) and writes each slot whose seal changed,
 // with the window's safe write. Prints what changed.

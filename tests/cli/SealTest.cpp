@@ -83,6 +83,38 @@ TEST_F(CliTest, SealOfARightSlotWritesNothing)
     EXPECT_EQ(files.Calls(savedata::FileStep::Write), 0);
 }
 
+// A save that may not be written (its read-write open refused) is only looked at when every seal
+// that `seal` would touch is right already, so it succeeds; a wrong seal makes the refusal the error.
+TEST_F(CliTest, SealNeedsWriteAccessOnlyWhenItWrites)
+{
+    Bytes slot2Wrong = SaveBytes({1, 2});
+    slot2Wrong[FileOffset(2, 40)] ^= 1;
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        std::vector<std::string> options;
+        int status;
+    };
+    const Case cases[] = {
+        {"every slot right", SaveBytes({1, 3}), {}, kSuccess},
+        {"the chosen slot right, another wrong", slot2Wrong, {"--slot", "1"}, kSuccess},
+        {"a slot wrong", slot2Wrong, {}, kError},
+    };
+    for (const Case& c : cases) {
+        const std::string file = Write("unwritable.srm", c.bytes);
+        savedata::FaultInjectingFileServices files;
+        files.FailAt(savedata::FileStep::Open, EACCES, 0, -1);
+        std::vector<std::string> args{"seal", file};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        EXPECT_EQ(Run(args, {}, files), c.status) << c.name << ": " << err;
+        EXPECT_EQ(Read(file), c.bytes) << c.name;
+        if (c.status == kSuccess)
+            EXPECT_THAT(out, HasSubstr("already sealed right")) << c.name;
+        else
+            EXPECT_THAT(err, HasSubstr(file)) << c.name;
+    }
+}
+
 // The window's safe write: a failure part-way puts the old slot back, and the command reports it.
 TEST_F(CliTest, SealWhoseWriteFailsReportsItAndLeavesTheFileAsItWas)
 {
