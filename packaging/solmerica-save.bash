@@ -4,11 +4,11 @@ _solmerica_save()
     local cur prev words cword
     _init_completion || return
 
-    local commands="info check seal dump load diff fields"
+    local commands="info check seal dump load diff fields names"
     local command="" i
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
-            info | check | seal | dump | load | diff | fields) command=${words[i]}; break ;;
+            info | check | seal | dump | load | diff | fields | names) command=${words[i]}; break ;;
         esac
     done
 
@@ -27,7 +27,8 @@ _solmerica_save()
     if [[ $cur == -* ]]; then
         local options="--help"
         case $command in
-            info | fields) options+=" --json" ;;
+            info | fields | names) options+=" --json" ;;
+            check) options+=" --quiet" ;;
             seal | dump | load) options+=" --slot" ;;
             diff) options+=" --slot --other-slot" ;;
         esac
@@ -37,6 +38,14 @@ _solmerica_save()
 
     case $command in
         fields) ;;
+        names)
+            # The kind, then for spells the character's index.
+            if [[ $prev == names ]]; then
+                COMPREPLY=($(compgen -W "items titles characters skills spells events valuables" -- "$cur"))
+            elif [[ $prev == spells ]]; then
+                COMPREPLY=($(compgen -W "0 1 2 3 4 5 6 7" -- "$cur"))
+            fi
+            ;;
         load) _filedir '@(srm|SRM|json|JSON)' ;;
         *) _filedir '@(srm|SRM)' ;;
     esac
