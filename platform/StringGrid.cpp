@@ -10,6 +10,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <utility>
 
@@ -552,7 +553,7 @@ void TStringGrid::mouseReleaseEvent(QMouseEvent* event)
 
 // --------------------------------------------------------------------------------- painting
 
-void TStringGrid::paintEvent(QPaintEvent*)
+void TStringGrid::paintEvent(QPaintEvent* event)
 {
     // The buffer has the screen's density, so that text drawn into it stays sharp on a scaled screen.
     const qreal ratio = viewport()->devicePixelRatio();
@@ -563,9 +564,11 @@ void TStringGrid::paintEvent(QPaintEvent*)
         // What a paint that stops part-way leaves undrawn shows the grid's colour.
         buffer_.fill(ColorToQColor(color_));
     }
+    // Qt shows only the event's region of what is drawn here, so only the cells that meet it are
+    // drawn again; the buffer keeps the rest from the paints before.
     std::exception_ptr error;
     try {
-        PaintInto(&buffer_);
+        RepaintInto(&buffer_, event->region());
     } catch (...) {
         error = std::current_exception();
     }
@@ -604,15 +607,23 @@ QImage TStringGrid::RenderToImage()
     }
     QImage image(viewport()->size(), QImage::Format_RGB32);
     image.fill(Qt::black);
-    PaintInto(&image);
+    RepaintInto(&image, QRect(QPoint(0, 0), image.size()));
     return image;
 }
 
-void TStringGrid::PaintInto(QImage* image)
+void TStringGrid::RepaintInto(QImage* image, const QRegion& region)
 {
     if (image->isNull())
         return;
     const FlagGuard guard(painting_);
+    // On a screen scaled by a fraction a cell's edge falls inside a pixel that its neighbour draws
+    // too: the neighbours are drawn again as well, so that such a pixel ends as a whole paint leaves it.
+    const qreal ratio = image->devicePixelRatio();
+    repaintRegion_ = region;
+    if (ratio != std::floor(ratio)) {
+        for (const QRect& rect : region)
+            repaintRegion_ += rect.adjusted(-1, -1, 1, 1);
+    }
     canvas_.BeginPaint(image);
     try {
         Paint();
@@ -621,6 +632,13 @@ void TStringGrid::PaintInto(QImage* image)
         throw;
     }
     canvas_.EndPaint();
+}
+
+bool TStringGrid::MeetsRepaint(const Span& col, const Span& row) const
+{
+    // A cell counts with the lines to its right and below it, which it draws.
+    return repaintRegion_.intersects(
+        QRect(col.start, row.start, col.size + LineWidth(Cols), row.size + LineWidth(Rows)));
 }
 
 void TStringGrid::Paint()
@@ -635,16 +653,36 @@ void TStringGrid::Paint()
     canvas_.Brush().SetColor(color_);
     const int right = cols.empty() ? 0 : cols.back().start + cols.back().size + LineWidth(Cols);
     const int bottom = rows.empty() ? 0 : rows.back().start + rows.back().size + LineWidth(Rows);
-    canvas_.FillRect({right, 0, width, height});
-    canvas_.FillRect({0, bottom, right, height});
-    DrawGridLines(cols, rows);
+    for (const TRect beyond : {TRect{right, 0, width, height}, TRect{0, bottom, right, height}}) {
+        if (repaintRegion_.intersects(beyond.ToQRect()))
+            canvas_.FillRect(beyond);
+    }
+
+    // The cells to draw again: the columns and rows that meet the region, and of those the cells
+    // that meet it (a region of several rectangles may miss some).
+    const QRect bounds = repaintRegion_.boundingRect();
+    std::vector<Span> repaintCols, repaintRows;
+    const auto within = [](const Span& span, int line, int from, int to) {
+        return span.start <= to && span.start + span.size + line > from;
+    };
+    for (const Span& c : cols) {
+        if (within(c, LineWidth(Cols), bounds.left(), bounds.right()))
+            repaintCols.push_back(c);
+    }
+    for (const Span& r : rows) {
+        if (within(r, LineWidth(Rows), bounds.top(), bounds.bottom()))
+            repaintRows.push_back(r);
+    }
+    DrawGridLines(repaintCols, repaintRows);
 
     canvas_.Font().Assign(font_);
     const bool focused = IsActiveControl();
     const TGridRect sel = Selection();
     const bool editorOver = editorMode_ && editor_ && editCol_ == col_ && editRow_ == row_;
-    for (const Span& r : rows) {
-        for (const Span& c : cols) {
+    for (const Span& r : repaintRows) {
+        for (const Span& c : repaintCols) {
+            if (!MeetsRepaint(c, r))
+                continue;
             const TRect rect{c.start, r.start, c.start + c.size, r.start + r.size};
             if (editorOver && c.index == col_ && r.index == row_) {
                 // The editor covers the cell, but at a fractional scale it may sit a device pixel
@@ -697,6 +735,8 @@ void TStringGrid::DrawGridLines(const std::vector<Span>& cols, const std::vector
     brush.SetStyle(bsSolid);
     for (const Span& r : rows) {
         for (const Span& c : cols) {
+            if (!MeetsRepaint(c, r))
+                continue;
             const bool fixed = c.index < fixedCols_ || r.index < fixedRows_;
             const bool vOn = fixed ? options_.contains(goFixedVertLine) : options_.contains(goVertLine);
             const bool hOn = fixed ? options_.contains(goFixedHorzLine) : options_.contains(goHorzLine);

@@ -16,6 +16,7 @@
 
 #include <QAbstractScrollArea>
 #include <QImage>
+#include <QRegion>
 #include <QString>
 #include <QStringView>
 
@@ -134,6 +135,11 @@ public:
     void InvalidateCell(int ACol, int ARow);
     // Paints the viewport's cells through Paint() into a fresh image of the viewport's size.
     QImage RenderToImage();
+    // Paints again, through Paint(), the cells of image that meet region (in viewport coordinates),
+    // each whole with the grid lines to its right and below it, and the grid's colour beyond the
+    // last column and row where it meets region; the rest of image stays as it is. The viewport
+    // paints so with the region of each paint event.
+    void RepaintInto(QImage* image, const QRegion& region);
 
     TGetEditEvent OnGetEditText;
     TSetEditEvent OnSetEditText;
@@ -157,8 +163,9 @@ public:
     // The focus left the grid and its editor: closes the editor (reporting) unless
     // goAlwaysShowEditor, then raises OnExit.
     virtual void DoExit();
-    // The painting loop into the canvas: the grid lines, then DrawCell for every visible cell with
-    // its states, skipping the current cell while the editor is shown over it.
+    // The painting loop into the canvas: the grid lines, then DrawCell for every visible cell that
+    // meets the region being painted, with its states, skipping the current cell while the editor is
+    // shown over it.
     virtual void Paint();
     void Loaded() override;
     // A change of counts has moved the current cell into range directly, with the editor closed on
@@ -221,7 +228,8 @@ private:
     // The axis's geometry in the viewport as it is now.
     GridAxis AxisOf(Axis axis) const;
     void SetFirst(Axis axis, int value);
-    void PaintInto(QImage* image);
+    // The cell, with the lines to its right and below it, meets the region being painted.
+    bool MeetsRepaint(const Span& col, const Span& row) const;
     void ReportPaintError(std::exception_ptr error);
     void DrawGridLines(const std::vector<Span>& cols, const std::vector<Span>& rows);
     void DefaultCellFrame(const TRect& rect, TGridDrawState state);
@@ -248,6 +256,7 @@ private:
     bool defaultDrawing_ = true;
     TCanvas canvas_;
     QImage buffer_;
+    QRegion repaintRegion_;  // what the paint under way draws again
     TGridOptions options_{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect};
 
     TInplaceEdit* editor_ = nullptr;

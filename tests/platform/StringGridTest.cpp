@@ -1169,6 +1169,93 @@ TEST_F(PaintFixture, TheWindowShowsWhatThePaintingLoopDraws)
     EXPECT_TRUE(shown == rendered);
 }
 
+// A paint of part of the viewport draws again only the cells that meet it, each whole with the lines
+// to its right and below it, and leaves the rest of its image as it was; after a change, the cells
+// the change touched come out as a whole paint draws them.
+TEST_F(PaintFixture, APaintOfARegionDrawsTheCellsMeetingItAsAWholePaintWould)
+{
+    struct Case {
+        const char* what;
+        std::function<void(PaintFixture&)> change;
+        std::vector<QRect> region;
+        std::set<std::pair<int, int>> drawn;
+    };
+    auto cell = [this](int c, int r) { return grid->CellRect(c, r).ToQRect(); };
+    const Case cases[] = {
+        {"a cell's new text",
+         [](PaintFixture& f) { f.grid->SetCells(2, 2, QStringLiteral("WWW")); },
+         {cell(2, 2)},
+         {{2, 2}}},
+        {"the current cell moves",
+         [](PaintFixture&) { Key(Qt::Key_Right); },
+         {cell(1, 1), cell(2, 1)},
+         {{1, 1}, {2, 1}}},
+        {"two cells apart, not the cells between them",
+         [](PaintFixture& f) {
+             f.grid->SetCells(1, 1, QStringLiteral("x"));
+             f.grid->SetCells(3, 4, QStringLiteral("y"));
+         },
+         {cell(1, 1), cell(3, 4)},
+         {{1, 1}, {3, 4}}},
+        {"the line between two cells belongs to the left one",
+         [](PaintFixture&) {},
+         {QRect(cell(1, 2).right() + 1, cell(1, 2).top(), 1, 1)},
+         {{1, 2}}},
+        {"a fixed cell", [](PaintFixture& f) { f.grid->SetCells(0, 3, QStringLiteral("z")); }, {cell(0, 3)}, {{0, 3}}},
+        {"beyond the last column", [](PaintFixture&) {}, {QRect(260, 10, 20, 20)}, {}},
+    };
+    const int line = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        QImage image = grid->RenderToImage();
+        c.change(*this);
+        QRegion region;
+        for (const QRect& rect : c.region)
+            region += rect;
+        grid->drawn.clear();
+        grid->RepaintInto(&image, region);
+        std::set<std::pair<int, int>> drawn;
+        for (const Drawn& d : grid->drawn)
+            drawn.insert({d.col, d.row});
+        EXPECT_EQ(drawn, c.drawn);
+        const QImage whole = grid->RenderToImage();
+        EXPECT_TRUE(image == whole);
+
+        // Painted into an image of one colour: the cells drawn, and what lies beyond the last column
+        // where the region meets it, are as a whole paint has them; every other pixel keeps its colour.
+        QImage marked(whole.size(), QImage::Format_RGB32);
+        marked.fill(Qt::magenta);
+        grid->RepaintInto(&marked, region);
+        QImage expected(whole.size(), QImage::Format_RGB32);
+        expected.fill(Qt::magenta);
+        QRegion painted;
+        const int right = grid->CellRect(3, 0).Right + line;
+        if (const QRect beyond(right, 0, whole.width() - right, whole.height()); region.intersects(beyond))
+            painted += beyond;
+        for (const auto& [col, row] : c.drawn)
+            painted += cell(col, row).adjusted(0, 0, line, line);
+        for (const QRect& rect : painted) {
+            for (int y = rect.top(); y <= rect.bottom() && y < whole.height(); ++y)
+                for (int x = rect.left(); x <= rect.right() && x < whole.width(); ++x)
+                    expected.setPixel(x, y, whole.pixel(x, y));
+        }
+        EXPECT_TRUE(marked == expected);
+    }
+}
+
+// The viewport's paint events draw what the grid invalidated, not the whole grid.
+TEST_F(PaintFixture, AChangedCellIsTheOneDrawnAgain)
+{
+    QCoreApplication::processEvents();
+    grid->drawn.clear();
+    grid->SetCells(2, 3, QStringLiteral("WWW"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(grid->drawn.size(), 1u);
+    EXPECT_EQ(grid->drawn[0].col, 2);
+    EXPECT_EQ(grid->drawn[0].row, 3);
+}
+
 TEST_F(PaintFixture, CellRectanglesLeaveRoomForTheGridLines)
 {
     EXPECT_EQ(grid->CellRect(0, 0), (TRect{0, 0, 50, 16}));
