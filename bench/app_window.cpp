@@ -5,6 +5,9 @@
 //                does nothing plus that plain loop;
 //   grid_paint   the inventory grid painted into an image at the top and one page down, against a
 //                QTableWidget of the same size, columns and content;
+//   cell_edit    a digit typed into a count of the inventory grid with its editor open, and taken
+//                back, each from the key press to the painted window, against the same in that
+//                QTableWidget;
 //   save         the save command (store sequence, seal, positioned write, flush), against a bare
 //                positioned write of a slot and a flush on the same file, run in pairs.
 // The file lies in bench-data/ beside bin/, on the disk of the build, never on a memory file system.
@@ -27,7 +30,9 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -330,49 +335,109 @@ void GridPaintMeasured(benchmark::State& state)
     state.counters["height"] = grid->height();
 }
 
+// A QTableWidget of the inventory grid's size, columns and content, shown.
+std::unique_ptr<QTableWidget> TableLike(const TStrColGrid& grid)
+{
+    const int rows = grid.RowCount() - 1, cols = grid.ColCount() - 1;
+    auto table = std::make_unique<QTableWidget>(rows, cols);
+    QFont font(FormFont::GridFamily());
+    font.setPixelSize(FormFont::kPixelHeight);
+    table->setFont(font);
+    table->verticalHeader()->setMinimumSectionSize(1);
+    table->verticalHeader()->setDefaultSectionSize(grid.DefaultRowHeight());
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->verticalHeader()->setFixedWidth(grid.ColWidths(0));
+    table->horizontalHeader()->setMinimumSectionSize(1);
+    table->horizontalHeader()->setFixedHeight(grid.DefaultRowHeight());
+    QStringList headers, rowLabels;
+    for (int c = 1; c <= cols; ++c) {
+        headers << grid.Cells(c, 0);
+        table->setColumnWidth(c - 1, grid.ColWidths(c));
+    }
+    table->setHorizontalHeaderLabels(headers);
+    for (int r = 1; r <= rows; ++r) {
+        rowLabels << grid.Cells(0, r);
+        for (int c = 1; c <= cols; ++c) {
+            auto* item = new QTableWidgetItem(grid.Cells(c, r));
+            if (c < cols)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            table->setItem(r - 1, c - 1, item);
+        }
+    }
+    table->setVerticalHeaderLabels(rowLabels);
+    table->resize(grid.size());
+    table->show();
+    QApplication::processEvents();
+    return table;
+}
+
 void GridPaintPeer(benchmark::State& state)
 {
     Window& w = TheWindow();
     TStrColGrid* grid = w.Named<TStrColGrid>(QStringLiteral("sGrid3"));
-    const int rows = grid->RowCount() - 1, cols = grid->ColCount() - 1;
-    QTableWidget table(rows, cols);
-    QFont font(FormFont::GridFamily());
-    font.setPixelSize(FormFont::kPixelHeight);
-    table.setFont(font);
-    table.verticalHeader()->setMinimumSectionSize(1);
-    table.verticalHeader()->setDefaultSectionSize(grid->DefaultRowHeight());
-    table.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    table.verticalHeader()->setFixedWidth(grid->ColWidths(0));
-    table.horizontalHeader()->setMinimumSectionSize(1);
-    table.horizontalHeader()->setFixedHeight(grid->DefaultRowHeight());
-    QStringList headers, rowLabels;
-    for (int c = 1; c <= cols; ++c) {
-        headers << grid->Cells(c, 0);
-        table.setColumnWidth(c - 1, grid->ColWidths(c));
-    }
-    table.setHorizontalHeaderLabels(headers);
-    for (int r = 1; r <= rows; ++r) {
-        rowLabels << grid->Cells(0, r);
-        for (int c = 1; c <= cols; ++c) {
-            auto* item = new QTableWidgetItem(grid->Cells(c, r));
-            if (c < cols)
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            table.setItem(r - 1, c - 1, item);
-        }
-    }
-    table.setVerticalHeaderLabels(rowLabels);
-    table.resize(grid->size());
-    table.show();
-    QApplication::processEvents();
-    QImage image(table.size(), QImage::Format_ARGB32_Premultiplied);
-    QScrollBar* bar = table.verticalScrollBar();
+    const std::unique_ptr<QTableWidget> table = TableLike(*grid);
+    QImage image(table->size(), QImage::Format_ARGB32_Premultiplied);
+    QScrollBar* bar = table->verticalScrollBar();
     const int page = grid->VisibleRowCount();
     for (auto _ : state) {
         bar->setValue(0);
-        table.render(&image);
+        table->render(&image);
         bar->setValue(page);
-        table.render(&image);
+        table->render(&image);
     }
+}
+
+// ---- cell_edit: one iteration types a digit into a count of the inventory, with its editor open,
+// and takes it back with Backspace, each from the key press to the painted window ----
+
+void KeyToPainted(QWidget* target, Qt::Key key, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(target, &release);
+    QApplication::processEvents();
+}
+
+void TypeAndTakeBack(benchmark::State& state, QWidget* editor)
+{
+    for (auto _ : state) {
+        KeyToPainted(editor, Qt::Key_5, QStringLiteral("5"));
+        KeyToPainted(editor, Qt::Key_Backspace, QStringLiteral("\b"));
+    }
+}
+
+void CellEditMeasured(benchmark::State& state)
+{
+    Window& w = TheWindow(kInventoryPage);
+    TStrColGrid* grid = w.Named<TStrColGrid>(QStringLiteral("sGrid3"));
+    QApplication::setActiveWindow(w.form.get());
+    grid->setFocus();
+    grid->FocusCell(savedata::kCountColumn, grid->FixedRows());
+    grid->SetEditorMode(true);
+    QApplication::processEvents();
+    if (!grid->EditorMode())
+        state.SkipWithError("the editor did not open");
+    else
+        TypeAndTakeBack(state, grid->InplaceEditor());
+    grid->SetEditorMode(false);
+    QApplication::processEvents();
+}
+
+void CellEditPeer(benchmark::State& state)
+{
+    Window& w = TheWindow();
+    const std::unique_ptr<QTableWidget> table = TableLike(*w.Named<TStrColGrid>(QStringLiteral("sGrid3")));
+    QApplication::setActiveWindow(table.get());
+    table->setFocus();
+    table->setCurrentCell(0, savedata::kCountColumn - 1);
+    table->editItem(table->currentItem());
+    QApplication::processEvents();
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (editor == nullptr || !table->isAncestorOf(editor))
+        state.SkipWithError("the table's editor did not open");
+    else
+        TypeAndTakeBack(state, editor);
 }
 
 // ---- save: the disk's flush time drifts by milliseconds from one moment to the next, so the two
@@ -445,6 +510,7 @@ int main(int argc, char** argv)
         {"load_window/measured", LoadWindowMeasured}, {"load_window/peer", LoadWindowPeer},
         {"slot_switch/measured", SlotSwitchMeasured}, {"slot_switch/peer", SlotSwitchPeer},
         {"grid_paint/measured", GridPaintMeasured},   {"grid_paint/peer", GridPaintPeer},
+        {"cell_edit/measured", CellEditMeasured},     {"cell_edit/peer", CellEditPeer},
     };
     for (const Entry& entry : kEntries)
         benchmark::RegisterBenchmark(entry.name, entry.run)->Unit(benchmark::kMicrosecond);

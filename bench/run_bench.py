@@ -33,13 +33,16 @@ BUDGETS = [
     ("load_window", 1.5, "load sequence into the shown form", "same sets in a plain loop", "cpu_time"),
     ("slot_switch", 1.5, "slot switch of the shown form", "no-op walks + plain loop", "cpu_time"),
     ("grid_paint", 0.8, "inventory grid, top + 1 page down", "QTableWidget, same size/content", "cpu_time"),
+    ("cell_edit", 0.5, "digit typed + taken back in an open inventory cell, to painted", "the same in that QTableWidget",
+     "cpu_time"),
     ("startup", 0.95, "editor start to first paint", "stock page", None),
-    ("startup_instructions", 0.90, "the same, in instructions (callgrind)", "stock page", None),
+    ("startup_instructions", 0.85, "the same, in instructions (callgrind)", "stock page", None),
     ("startup_rss", 1.00, "editor high-water mark at first paint", "stock page", None),
     ("save", 1.35, "store + seal + write + fsync", "pwrite 2560 B + fsync", "pairs"),
 ]
 PROGRAMS = {"walks": "bench_savedata_fieldmap", "load_window": "bench_app_window",
-            "slot_switch": "bench_app_window", "grid_paint": "bench_app_window", "save": "bench_app_window"}
+            "slot_switch": "bench_app_window", "grid_paint": "bench_app_window", "cell_edit": "bench_app_window",
+            "save": "bench_app_window"}
 
 
 def env_int(name, default):
