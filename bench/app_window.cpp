@@ -5,9 +5,8 @@
 //                does nothing plus that plain loop;
 //   grid_paint   the inventory grid painted into an image at the top and one page down, against a
 //                QTableWidget of the same size, columns and content;
-//   cell_edit    a digit typed into a count of the inventory grid with its editor open, and taken
-//                back, each from the key press to the painted window, against the same in that
-//                QTableWidget;
+//   cell_edit    a digit typed into a count of the inventory grid, whose editor opens with it, from
+//                the key press to the painted window, against the same in that QTableWidget;
 //   save         the save command (store sequence, seal, positioned write, flush), against a bare
 //                positioned write of a slot and a flush on the same file, run in pairs.
 // The file lies in bench-data/ beside bin/, on the disk of the build, never on a memory file system.
@@ -387,8 +386,8 @@ void GridPaintPeer(benchmark::State& state)
     }
 }
 
-// ---- cell_edit: one iteration types a digit into a count of the inventory, with its editor open,
-// and takes it back with Backspace, each from the key press to the painted window ----
+// ---- cell_edit: a digit typed into a count of the inventory grid, whose editor opens with it, from
+// the key press to the painted window. Enter closes the editor between iterations, untimed. ----
 
 void KeyToPainted(QWidget* target, Qt::Key key, const QString& text)
 {
@@ -399,11 +398,21 @@ void KeyToPainted(QWidget* target, Qt::Key key, const QString& text)
     QApplication::processEvents();
 }
 
-void TypeAndTakeBack(benchmark::State& state, QWidget* editor)
+// view has the focus on the cell; editorOf finds the editor that the digit opened.
+template <typename EditorOf>
+void TypeIntoCell(benchmark::State& state, QWidget* view, EditorOf editorOf)
 {
     for (auto _ : state) {
-        KeyToPainted(editor, Qt::Key_5, QStringLiteral("5"));
-        KeyToPainted(editor, Qt::Key_Backspace, QStringLiteral("\b"));
+        KeyToPainted(view, Qt::Key_5, QStringLiteral("5"));
+        state.PauseTiming();
+        QWidget* editor = editorOf();
+        if (editor == nullptr || !editor->isVisible()) {
+            state.SkipWithError("no editor opened");
+            break;
+        }
+        KeyToPainted(editor, Qt::Key_Return, QStringLiteral("\r"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
     }
 }
 
@@ -414,14 +423,8 @@ void CellEditMeasured(benchmark::State& state)
     QApplication::setActiveWindow(w.form.get());
     grid->setFocus();
     grid->FocusCell(savedata::kCountColumn, grid->FixedRows());
-    grid->SetEditorMode(true);
     QApplication::processEvents();
-    if (!grid->EditorMode())
-        state.SkipWithError("the editor did not open");
-    else
-        TypeAndTakeBack(state, grid->InplaceEditor());
-    grid->SetEditorMode(false);
-    QApplication::processEvents();
+    TypeIntoCell(state, grid, [grid]() -> QWidget* { return grid->EditorMode() ? grid->InplaceEditor() : nullptr; });
 }
 
 void CellEditPeer(benchmark::State& state)
@@ -431,13 +434,11 @@ void CellEditPeer(benchmark::State& state)
     QApplication::setActiveWindow(table.get());
     table->setFocus();
     table->setCurrentCell(0, savedata::kCountColumn - 1);
-    table->editItem(table->currentItem());
     QApplication::processEvents();
-    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    if (editor == nullptr || !table->isAncestorOf(editor))
-        state.SkipWithError("the table's editor did not open");
-    else
-        TypeAndTakeBack(state, editor);
+    TypeIntoCell(state, table.get(), [&table]() -> QWidget* {
+        auto* editor = qobject_cast<QLineEdit*>(table->focusWidget());
+        return editor != nullptr && table->isAncestorOf(editor) ? editor : nullptr;
+    });
 }
 
 // ---- save: the disk's flush time drifts by milliseconds from one moment to the next, so the two

@@ -33,7 +33,7 @@ BUDGETS = [
     ("load_window", 1.5, "load sequence into the shown form", "same sets in a plain loop", "cpu_time"),
     ("slot_switch", 1.5, "slot switch of the shown form", "no-op walks + plain loop", "cpu_time"),
     ("grid_paint", 0.8, "inventory grid, top + 1 page down", "QTableWidget, same size/content", "cpu_time"),
-    ("cell_edit", 0.5, "digit typed + taken back in an open inventory cell, to painted", "the same in that QTableWidget",
+    ("cell_edit", 0.5, "digit typed into an inventory cell, editor opening, to painted", "the same in that QTableWidget",
      "cpu_time"),
     ("startup", 0.95, "editor start to first paint", "stock page", None),
     ("startup_instructions", 0.85, "the same, in instructions (callgrind)", "stock page", None),

@@ -480,6 +480,28 @@ void TStringGrid::Loaded()
 
 // ------------------------------------------------------------------------------------ focus
 
+void TStringGrid::focusInEvent(QFocusEvent*) { OwnFocusChanged(); }
+
+void TStringGrid::focusOutEvent(QFocusEvent*) { OwnFocusChanged(); }
+
+void TStringGrid::OwnFocusChanged()
+{
+    // Qt would repaint the whole widget; its frame and the cells that may show the focus are enough
+    // (the scroll bars and the viewport's other cells do not show it).
+    update(QRegion(rect()) - childrenRegion());
+    if (painting_)
+        return;
+    const TGridRect sel = Selection();
+    QRegion cells;
+    for (const Span& r : AxisOf(Rows).VisibleSpans()) {
+        for (const Span& c : AxisOf(Cols).VisibleSpans()) {
+            if (r.index == row_ || sel.Contains(c.index, r.index))
+                cells += QRect(c.start, r.start, c.size, r.size);
+        }
+    }
+    viewport()->update(cells);
+}
+
 void TStringGrid::FocusChanged(QWidget* now)
 {
     const bool inside = Contains(now);

@@ -179,6 +179,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -203,6 +205,9 @@ private:
     void GridKey(QKeyEvent* event);
     void EditorKey(QKeyEvent* event);
     void FocusChanged(QWidget* now);
+    // The grid's own focus came or went: repaints its frame, and the cells a drawing may show
+    // differently by it (the selection and the current row), not the whole grid.
+    void OwnFocusChanged();
     bool Contains(const QWidget* widget) const;
 
     bool MoveCurrent(int ACol, int ARow, bool moveAnchor);

@@ -73,7 +73,8 @@ void TStringGrid::ShowEditor()
     PlaceEditor();
     if (IsActiveControl())
         editor_->setFocus(Qt::OtherFocusReason);
-    Invalidate();
+    // The editor covers its cell; the focus it takes repaints what shows the grid's focus.
+    InvalidateCell(col_, row_);
 }
 
 void TStringGrid::HideEditor()
