@@ -41,7 +41,7 @@ void TFrmMain::BindMenu()
         connect(action, &QAction::triggered, this,
                 Guard([this, action, handler = binding.handler](bool) { (this->*handler)(action); }));
     }
-    for (int n = 1; n <= 3; ++n) {
+    for (int n = 1; n <= static_cast<int>(savedata::kSlotCount); ++n) {
         auto* action = Named<QAction>(QStringLiteral("mnuSave"), n);
         connect(action, &QAction::triggered, this, Guard([this, action](bool) {
                     // Qt toggles a checkable entry before it reports the trigger; the marks belong to
@@ -68,7 +68,7 @@ void TFrmMain::BindControls(const QWidget* page)
     if (onPage(btnSetItem))
         connect(btnSetItem, &QPushButton::clicked, this, Guard([this](bool) { btnSetItemClick(btnSetItem); }));
 
-    for (int n = 2; n <= 5; ++n) {
+    for (int n = savedata::kFirstCompanion; n <= savedata::kLastCompanion; ++n) {
         auto* radio = Named<QRadioButton>(QStringLiteral("rdoChara"), n);
         if (!onPage(radio))
             continue;

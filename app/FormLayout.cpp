@@ -8,6 +8,7 @@
 #include "platform/Component.h"
 #include "platform/ImeMode.h"
 #include "platform/Types.h"
+#include "savedata/FieldView.h"
 #include "savedata/NameTables.h"
 
 #include <QAction>
@@ -130,13 +131,13 @@ struct GridDesc {
 };
 
 const GridDesc kGrids[] = {
-    {{"sGrid1", "tab1", 10, 12, 132, 276}, 1, 2, 25, 64, {60, 50}, true,
+    {{"sGrid1", "tab1", 10, 12, 132, 276}, savedata::kLeadGrid, 2, 25, 64, {60, 50}, true,
      {{"param0", 1, 1, 0, 0, taCenter, 0, false, false},
       {"param1", 1, 1, 1, 24, taRightJustify, 0, true, true}}},
-    {{"sGrid2", "tab2", 10, 12, 132, 276}, 2, 2, 20, 64, {60, 50}, false,
+    {{"sGrid2", "tab2", 10, 12, 132, 276}, savedata::kCompanionGrid, 2, 20, 64, {60, 50}, false,
      {{"param0", 1, 1, 0, 0, taCenter, +1, true, true},
       {"param1", 1, 1, 1, 19, taRightJustify, +1, true, true}}},
-    {{"sGrid3", "tab3", 149, 131, 245, 157}, 3, 4, 321, 54, {54, 32, 31, 104}, false,
+    {{"sGrid3", "tab3", 149, 131, 245, 157}, savedata::kInventoryGrid, 4, 321, 54, {54, 32, 31, 104}, false,
      {{"param0", 0, 3, 0, 0, taCenter, -1, true, true},
       {"param1", 0, 0, 0, 320, taCenter, -1, true, true},
       {"param2", 1, 2, 1, 320, taRightJustify, +1, true, true}}},
@@ -211,10 +212,10 @@ struct ListDesc {
     TColor color;
 };
 const ListDesc kLists[] = {
-    {{"clstOugi", "gbox1", 12, 18, 162, 100}, savedata::SkillNames, clWindow},
-    {{"clstJutu", "gbox3", 12, 18, 128, 100}, {}, clBtnFace},
-    {{"clstEvnt", "gbox4", 12, 18, 195, 64}, savedata::EventNames, clWindow},
-    {{"clstItem", "gbox5", 12, 18, 134, 64}, savedata::ValuableNames, clWindow},
+    {{savedata::CheckListName(savedata::CheckList::clstOugi).data(), "gbox1", 12, 18, 162, 100}, savedata::SkillNames, clWindow},
+    {{savedata::CheckListName(savedata::CheckList::clstJutu).data(), "gbox3", 12, 18, 128, 100}, {}, clBtnFace},
+    {{savedata::CheckListName(savedata::CheckList::clstEvnt).data(), "gbox4", 12, 18, 195, 64}, savedata::EventNames, clWindow},
+    {{savedata::CheckListName(savedata::CheckList::clstItem).data(), "gbox5", 12, 18, 134, 64}, savedata::ValuableNames, clWindow},
 };
 constexpr int kListItemHeight = 12;
 
@@ -276,16 +277,16 @@ struct EditDesc {
     int tag;
 };
 const EditDesc kEdits[] = {
-    {{"txtValue1", "gbox1", 180, 98, 35, 20}, 3, 1},
-    {{"txtValue2", "tab3", 64, 106, 32, 20}, 3, 2},
-    {{"txtValue3", "tab3", 120, 106, 32, 20}, 3, 3},
-    {{"txtValue4", "tab3", 176, 106, 46, 20}, 5, 4},
-    {{"txtValue5", "tab3", 64, 134, 32, 20}, 3, 5},
-    {{"txtValue6", "tab3", 105, 134, 32, 20}, 3, 6},
-    {{"txtValue7", "tab3", 64, 158, 73, 20}, 9, 7},
-    {{"txtValue8", "tab3", 64, 182, 73, 20}, 5, 8},
-    {{"txtValue9", "tab3", 64, 206, 73, 20}, 9, 9},
-    {{"txtValue10", "GroupBox2", 11, 20, 32, 20}, 2, 10},
+    {{"txtValue1", "gbox1", 180, 98, 35, 20}, 3, savedata::kMasteryBox},
+    {{"txtValue2", "tab3", 64, 106, 32, 20}, 3, savedata::kBoxX},
+    {{"txtValue3", "tab3", 120, 106, 32, 20}, 3, savedata::kBoxY},
+    {{"txtValue4", "tab3", 176, 106, 46, 20}, 5, savedata::kBoxZ},
+    {{"txtValue5", "tab3", 64, 134, 32, 20}, 3, savedata::kHoursBox},
+    {{"txtValue6", "tab3", 105, 134, 32, 20}, 3, savedata::kMinutesBox},
+    {{"txtValue7", "tab3", 64, 158, 73, 20}, 9, savedata::kMoneyBox},
+    {{"txtValue8", "tab3", 64, 182, 73, 20}, 5, savedata::kFoodBox},
+    {{"txtValue9", "tab3", 64, 206, 73, 20}, 9, savedata::kEncounterBox},
+    {{"txtValue10", "GroupBox2", 11, 20, 32, 20}, 2, savedata::kItemCountBox},
 };
 
 struct RadioDesc {
@@ -306,7 +307,7 @@ struct EquipmentColumn {
     const char* page;
     int firstNumber;
 };
-const EquipmentColumn kEquipmentColumns[] = {{"tab1", 1}, {"tab2", 8}};
+const EquipmentColumn kEquipmentColumns[] = {{"tab1", savedata::kLeadSoubiLabel}, {"tab2", savedata::kCompanionSoubiLabel}};
 constexpr int kEquipmentSlots = 7;
 constexpr int kEquipmentTop = 191, kEquipmentStep = 14;
 constexpr int kCaptionLeft = 232, kCaptionWidth = 48, kNameLeft = 288, kNameWidth = 32, kEquipmentHeight = 12;

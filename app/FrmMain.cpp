@@ -43,7 +43,8 @@ const QString kSaveCaption = QStringLiteral("保存確認");
 
 const std::array<TFrmMain::FileFamily, 3> TFrmMain::kFileFamilies{{
     {"btnStatus", 1, 6, {}, &TFrmMain::btnStatusClick},
-    {"rdoChara", 2, 5, {}, nullptr},  // a radio button's click is its becoming checked
+    // A radio button's click is its becoming checked.
+    {"rdoChara", savedata::kFirstCompanion, savedata::kLastCompanion, {}, nullptr},
     // btnSelClst3 and 4 follow the spell list.
     {"btnSelClst", 1, 6, {3, 4}, &TFrmMain::btnSelClstClick},
 }};
@@ -161,9 +162,8 @@ void TFrmMain::CacheControls()
         FGrids[static_cast<std::size_t>(n - 1)] = Named<TStrColGrid>(QStringLiteral("sGrid"), n);
     for (int n = 1; n <= static_cast<int>(FBoxes.size()); ++n)
         FBoxes[static_cast<std::size_t>(n - 1)] = Named<TplEdit>(QStringLiteral("txtValue"), n);
-    const char* const listNames[] = {"clstOugi", "clstJutu", "clstItem", "clstEvnt"};
     for (std::size_t i = 0; i < FLists.size(); ++i)
-        FLists[i] = findChild<TCheckListBox*>(QString::fromLatin1(listNames[i]));
+        FLists[i] = findChild<TCheckListBox*>(ToQString(savedata::kCheckListNames[i]));
     for (int n = 1; n <= static_cast<int>(FSoubiLabels.size()); ++n)
         FSoubiLabels[static_cast<std::size_t>(n - 1)] = Named<QLabel>(QStringLiteral("lblSoubi"), n);
     cmbChara = findChild<QComboBox*>(QStringLiteral("cmbChara"));
@@ -205,7 +205,7 @@ void TFrmMain::FormCreate(QObject*)
 {
     pCtrl->setCurrentIndex(0);
     FSave.SaveFileName.clear();
-    FCompanionNo = 2;
+    FCompanionNo = savedata::kFirstCompanion;
     ResetView();
 }
 

@@ -170,7 +170,7 @@ private:
     Prompter& FPrompter;
     savedata::SaveFile FSave;
 
-    int FCompanionNo = 2;
+    int FCompanionNo = savedata::kFirstCompanion;
     int FSkillIndex = 0;
     int FShownCharacter = 0;
     // EditSentinel: the text of the last edit report, from any of the three grids, that did not finish
@@ -196,7 +196,7 @@ private:
     std::array<QWidget*, FormLayout::kPageCount> FPages{};
     std::array<TStrColGrid*, savedata::kGridCount> FGrids{};
     std::array<TplEdit*, savedata::kBoxCount> FBoxes{};
-    std::array<TCheckListBox*, 4> FLists{};  // in the order of savedata::CheckList
+    std::array<TCheckListBox*, savedata::kCheckListNames.size()> FLists{};  // in the order of savedata::CheckList
     // lblSoubi1..14, looked up once: a load sets all fourteen, and a search by name walks the
     // whole tree of controls each time. nullptr where the form has no such label.
     std::array<QLabel*, savedata::kSoubiLabelCount> FSoubiLabels{};

@@ -136,9 +136,8 @@ public:
             grids_[static_cast<std::size_t>(n - 1)] = window.Named<TStrColGrid>(QStringLiteral("sGrid%1").arg(n));
         for (int n = 1; n <= 10; ++n)
             boxes_[static_cast<std::size_t>(n - 1)] = window.Named<TplEdit>(QStringLiteral("txtValue%1").arg(n));
-        const char* const listNames[] = {"clstOugi", "clstJutu", "clstItem", "clstEvnt"};
         for (std::size_t i = 0; i < lists_.size(); ++i)
-            lists_[i] = window.Named<TCheckListBox>(QString::fromLatin1(listNames[i]));
+            lists_[i] = window.Named<TCheckListBox>(ToQString(savedata::kCheckListNames[i]));
         combos_ = {window.Named<QComboBox>(QStringLiteral("cmbChara")),
                    window.Named<QComboBox>(QStringLiteral("cmbTitle"))};
         npc_ = window.Named<QCheckBox>(QStringLiteral("chkNpc"));

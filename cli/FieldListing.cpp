@@ -17,7 +17,6 @@ namespace {
 using nlohmann::ordered_json;
 using savedata::WalkRow;
 
-constexpr std::array<std::string_view, 4> kListNames{"clstOugi", "clstJutu", "clstItem", "clstEvnt"};
 constexpr std::array<std::string_view, 2> kComboNames{"cmbChara", "cmbTitle"};
 
 // A window that notes every control a field's Load shows it in, so that the listing says what the
@@ -71,7 +70,7 @@ public:
     bool Checked(savedata::CheckList, int) const override { return false; }
     void SetChecked(savedata::CheckList list, int item, bool) override
     {
-        Note(std::string(kListNames[static_cast<std::size_t>(list)]) + " item", item);
+        Note(std::string(savedata::CheckListName(list)) + " item", item);
     }
     int ItemCount(savedata::CheckList) const override { return 0; }
     int ItemIndex(savedata::Combo) const override { return 0; }
@@ -151,7 +150,7 @@ ordered_json FieldListing()
     listing["mastery"] = masteries;
 
     ordered_json positions = ordered_json::array();
-    for (int p = 2; p <= 5; ++p) {
+    for (int p = savedata::kFirstCompanion; p <= savedata::kLastCompanion; ++p) {
         positions.push_back({{"position", p},
                              {"record", savedata::CompanionRecordStart(p)},
                              {"spell_flags", savedata::SpellFlagsStart(p)}});

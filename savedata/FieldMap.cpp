@@ -513,7 +513,6 @@ constexpr bool AscendingOffsets(const std::array<Field, N>& fields)
     return true;
 }
 
-constexpr int kFirstCompanion = 2, kLastCompanion = 5;
 constexpr int kPartyRecordsOffset = 71, kPartyRecordSize = 47;
 constexpr int kSpellFlagsOffset = 390;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -8,6 +10,9 @@ namespace savedata {
 
 enum class Direction { Load, Store };
 enum class CheckList { clstOugi, clstJutu, clstItem, clstEvnt };
+// The check-list boxes' names in the window, in the order of CheckList.
+inline constexpr std::array<std::string_view, 4> kCheckListNames{"clstOugi", "clstJutu", "clstItem", "clstEvnt"};
+constexpr std::string_view CheckListName(CheckList list) { return kCheckListNames[static_cast<std::size_t>(list)]; }
 enum class Combo { cmbChara, cmbTitle };
 
 // The window's numbered controls by name. A grid's, box's or label's number is the number in its
@@ -58,6 +63,9 @@ enum BoxNumber : int {
 };
 inline constexpr int kBoxCount = kItemCountBox;
 
+// The party positions of the companions (rdoChara2..5); position 1 is the lead character.
+inline constexpr int kFirstCompanion = 2, kLastCompanion = 5;
+
 // lblSoubi1..7 name the lead's equipment, lblSoubi8..14 the companion's.
 enum SoubiLabelNumber : int { kLeadSoubiLabel = 1, kCompanionSoubiLabel = 8 };
 inline constexpr int kSoubiLabelCount = 14;
@@ -98,7 +106,7 @@ public:
     virtual void SetCellItemName(int grid, int col, int row, int code);          // SetCellText(ItemName)
     virtual void SetSoubiItemName(int number, int code);                         // SetSoubiCaption(ItemName)
     // Selection state, read at the moment of each call.
-    virtual int CompanionNo() const = 0;     // 2..5
+    virtual int CompanionNo() const = 0;     // kFirstCompanion..kLastCompanion
     virtual int SkillIndex() const = 0;      // 0..36
     virtual int ShownCharacter() const = 0;  // cmbChara index whose spell list clstJutu holds
 };
