@@ -2,6 +2,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QChildEvent>
 #include <QKeyEvent>
 #include <QTabBar>
 #include <QTabWidget>
@@ -18,15 +19,20 @@ void NoFocusFromTheWheel(QWidget* control)
 
 }  // namespace
 
-FormInputFilter::FormInputFilter(QWidget* form, QTabWidget* pages) : QObject(form), form_(form), pages_(pages)
+FormInputFilter::FormInputFilter(QWidget* form, QTabWidget* pages) : form_(form), pages_(pages)
 {
-    qApp->installEventFilter(this);
+    Watch(form);
     // Controls polished before the filter was there.
     for (QWidget* control : form->findChildren<QWidget*>())
         NoFocusFromTheWheel(control);
 }
 
-FormInputFilter::~FormInputFilter() { qApp->removeEventFilter(this); }
+void FormInputFilter::Watch(QWidget* control)
+{
+    control->installEventFilter(this);
+    for (QWidget* child : control->findChildren<QWidget*>())
+        child->installEventFilter(this);
+}
 
 bool FormInputFilter::eventFilter(QObject* watched, QEvent* event)
 {
@@ -36,6 +42,12 @@ bool FormInputFilter::eventFilter(QObject* watched, QEvent* event)
     if (target->window() != form_)
         return false;
     switch (event->type()) {
+    case QEvent::ChildAdded:
+        // A widget that joins the window, built later or moved in, is watched from then on; it is
+        // still being built, so the rest waits for its Polish.
+        if (QObject* child = static_cast<QChildEvent*>(event)->child(); child->isWidgetType())
+            Watch(static_cast<QWidget*>(child));
+        return false;
     case QEvent::Polish:
         // Qt gives a combo box the focus when the wheel turns over it; a Windows control takes the
         // focus from a click or the keyboard only. Polished before its first showing, so the

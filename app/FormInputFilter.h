@@ -1,6 +1,6 @@
 #pragma once
 // The wheel and Ctrl+Tab as a Windows form takes them, for every control of one window, including
-// controls built after the filter:
+// controls built after the filter (it watches each widget that joins the window, and nothing else):
 // - the wheel goes to the focused control, wherever the pointer is; a control without the focus
 //   (a combo box above all, whose value would change under the pointer) neither takes it nor takes
 //   the focus from it, and the page control's tabs ignore it;
@@ -15,14 +15,16 @@ class QWidget;
 
 class FormInputFilter : public QObject {
 public:
-    // Watches the whole application for events of `form`'s controls; `pages` is its page control.
+    // Watches `form` and every widget in it, now and later; `pages` is its page control. The filter
+    // must live no longer than the form.
     FormInputFilter(QWidget* form, QTabWidget* pages);
-    ~FormInputFilter() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Watches control and the widgets it holds.
+    void Watch(QWidget* control);
     bool Wheel(QWidget* target, QEvent* event);
     bool PageKey(QWidget* target, QEvent* event);
 

@@ -71,7 +71,7 @@ TFrmMain::TFrmMain(Prompter& prompter, savedata::FileServices& files, QWidget* p
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     pCtrl = findChild<QTabWidget*>(QStringLiteral("pCtrl"));
     // The wheel to the focused control only, Ctrl+Tab from every control: see FormInputFilter.
-    new FormInputFilter(this, pCtrl);
+    FInputFilter = std::make_unique<FormInputFilter>(this, pCtrl);
     for (int page = 0; page < FormLayout::kPageCount; ++page) {
         FPages[static_cast<std::size_t>(page)] = findChild<QWidget*>(FormLayout::PageName(page));
         // A page about to appear before the build after the first paint reached it is built as it is

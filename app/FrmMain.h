@@ -9,10 +9,12 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+class FormInputFilter;
 class Prompter;
 class QAction;
 class QCheckBox;
@@ -179,6 +181,7 @@ private:
     QString FEditSentinel;
     bool FCentred = false;
     bool FIdleBuildQueued = false;
+    std::unique_ptr<FormInputFilter> FInputFilter;
     std::array<bool, FormLayout::kPageCount> FPageBuilt{};
 
     // A family of controls that needs a loaded file: the empty state disables it and a successful open

@@ -107,4 +107,28 @@ TEST_F(FormInputTest, CtrlTabTurnsThePageFromAnOpenGridEditorWhichFinishesItsEdi
     EXPECT_EQ(Cell(1, 1, 1), "255");
 }
 
+// The filter watches the widgets of the window alone, each from the moment it joins: a control built
+// elsewhere and moved into a page, with a control of its own inside, is caught like one built there,
+// wheel and focus policy included.
+TEST_F(FormInputTest, ControlsMovedIntoTheWindowLaterTakeTheKeysAndTheWheelAsItsOwn)
+{
+    ShowPage(0);
+    auto* holder = new QWidget;
+    auto* edit = new QLineEdit(holder);
+    auto* combo = new QComboBox(holder);
+    combo->addItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    combo->move(0, 30);
+    holder->setParent(Control<QWidget>(QStringLiteral("tab1")));
+    holder->show();
+    EXPECT_NE(combo->focusPolicy(), Qt::WheelFocus);
+
+    edit->setFocus();
+    ASSERT_TRUE(edit->hasFocus());
+    Wheel(combo);
+    EXPECT_EQ(combo->currentIndex(), 0);
+    EXPECT_TRUE(edit->hasFocus());
+    QTest::keyClick(edit, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(Pages()->currentIndex(), 1);
+}
+
 }  // namespace
