@@ -12,6 +12,20 @@ const QString kBadRange = QStringLiteral("範囲が不正です");
 
 QString Num3(int n) { return QString::number(n).rightJustified(3, QLatin1Char(' ')); }
 
+// Sets field to value, then runs check; a check that fails puts the previous value back.
+template <typename Check>
+void SetChecked(int& field, int value, Check check)
+{
+    const int old = field;
+    field = value;
+    try {
+        check();
+    } catch (...) {
+        field = old;
+        throw;
+    }
+}
+
 }  // namespace
 
 TSCGCellParam::TSCGCellParam(TCollection* ACollection)
@@ -108,52 +122,24 @@ void TSCGCellParam::SetCol(int Value)
 {
     if (Value < 0)
         throw ERangeError(GetDisplayName() + kColBelowZero);
-    const int old = FCol;
-    FCol = Value;
-    try {
-        SetColMax(FColMax);
-    } catch (...) {
-        FCol = old;
-        throw;
-    }
+    SetChecked(FCol, Value, [this] { SetColMax(FColMax); });
 }
 
 void TSCGCellParam::SetColMax(int Value)
 {
-    const int old = FColMax;
-    FColMax = Value;
-    try {
-        SetRangeEnabled(FRangeEnabled);
-    } catch (...) {
-        FColMax = old;
-        throw;
-    }
+    SetChecked(FColMax, Value, [this] { SetRangeEnabled(FRangeEnabled); });
 }
 
 void TSCGCellParam::SetRow(int Value)
 {
     if (Value < 0)
         throw ERangeError(GetDisplayName() + kRowBelowZero);
-    const int old = FRow;
-    FRow = Value;
-    try {
-        SetRowMax(FRowMax);
-    } catch (...) {
-        FRow = old;
-        throw;
-    }
+    SetChecked(FRow, Value, [this] { SetRowMax(FRowMax); });
 }
 
 void TSCGCellParam::SetRowMax(int Value)
 {
-    const int old = FRowMax;
-    FRowMax = Value;
-    try {
-        SetRangeEnabled(FRangeEnabled);
-    } catch (...) {
-        FRowMax = old;
-        throw;
-    }
+    SetChecked(FRowMax, Value, [this] { SetRangeEnabled(FRangeEnabled); });
 }
 
 void TSCGCellParam::SetRangeEnabled(bool Value)
