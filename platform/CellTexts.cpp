@@ -45,7 +45,7 @@ bool CellTexts::Store(int col, int row, const QString& text)
     return true;
 }
 
-void CellTexts::Relay(int cols, int rows)
+void CellTexts::Resize(int cols, int rows)
 {
     std::vector<QString> inside(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows));
     for (auto it = outside_.begin(); it != outside_.end();) {

@@ -18,10 +18,10 @@ public:
     // negative indices.
     bool Store(int col, int row, const QString& text);
     // The counts have become cols × rows: every text moves to where the new counts keep it.
-    void Relay(int cols, int rows);
+    void Resize(int cols, int rows);
 
 private:
-    // The counts the array is laid out for: the grid's, relayed with every change.
+    // The counts the array is laid out for: the grid's, laid out anew with every change.
     int cols_;
     int rows_;
     std::vector<QString> inside_;

@@ -78,7 +78,7 @@ void TStringGrid::SetColCount(int value)
     if (value == colCount_)
         return;
     colCount_ = value;
-    texts_.Relay(colCount_, rowCount_);
+    texts_.Resize(colCount_, rowCount_);
     if (fixedCols_ >= colCount_)
         fixedCols_ = colCount_ - 1;
     colWidths_.resize(static_cast<size_t>(colCount_), defaultColWidth_);
@@ -91,7 +91,7 @@ void TStringGrid::SetRowCount(int value)
     if (value == rowCount_)
         return;
     rowCount_ = value;
-    texts_.Relay(colCount_, rowCount_);
+    texts_.Resize(colCount_, rowCount_);
     if (fixedRows_ >= rowCount_)
         fixedRows_ = rowCount_ - 1;
     rowHeights_.resize(static_cast<size_t>(rowCount_), defaultRowHeight_);

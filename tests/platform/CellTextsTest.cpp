@@ -32,7 +32,7 @@ TEST(CellTextsTest, EveryCellKeepsItsLastTextThroughChangesOfCounts)
         if (pick(8) == 0) {
             cols = 1 + pick(7);
             rows = 1 + pick(7);
-            texts.Relay(cols, rows);
+            texts.Resize(cols, rows);
         } else {
             const int col = pick(9) - 1, row = pick(9) - 1;
             const QString& text = samples[pick(std::size(samples))];
