@@ -60,7 +60,6 @@ public:
     void BeginUpdate();
     // Closing the outermost bracket raises Update(nullptr).
     void EndUpdate();
-    int UpdateCount() const { return updateCount_; }
 
     // Called for every change: item is the changed item, nullptr for the whole collection.
     virtual void Update(TCollectionItem* item);

@@ -40,7 +40,6 @@ public:
     void SetStyle(TFontStyles style);
     // How FreeType fits the outlines to the pixel grid; Windows fonts have no such setting, so the
     // default leaves it to the desktop, as every other control's font does.
-    QFont::HintingPreference Hinting() const { return hinting_; }
     void SetHinting(QFont::HintingPreference hinting);
 
     // Copies every attribute, then raises one change notification.
@@ -160,7 +159,6 @@ public:
     void BeginPaint(QImage* target);
     void EndPaint();
     bool Painting() const { return target_ != nullptr; }
-    QImage* Target() const { return target_; }
 
     // Fills with the brush (solid colour or hatch pattern; a clear brush fills nothing).
     void FillRect(const TRect& rect);

@@ -186,12 +186,6 @@ void TStringGrid::SetRowHeights(int ARow, int height)
     CountsChanged();
 }
 
-void TStringGrid::SetGridLineWidth(int value)
-{
-    gridLineWidth_ = std::max(0, value);
-    CountsChanged();
-}
-
 GridAxis TStringGrid::AxisOf(Axis axis) const
 {
     if (axis == Cols)
@@ -200,7 +194,6 @@ GridAxis TStringGrid::AxisOf(Axis axis) const
 }
 
 int TStringGrid::VisibleRowCount() const { return AxisOf(Rows).FullyVisibleCount(); }
-int TStringGrid::VisibleColCount() const { return AxisOf(Cols).FullyVisibleCount(); }
 
 void TStringGrid::SetTopRow(int value) { SetFirst(Rows, value); }
 void TStringGrid::SetLeftCol(int value) { SetFirst(Cols, value); }

@@ -63,8 +63,6 @@ public:
     void SetColWidths(int ACol, int width);
     int RowHeights(int ARow) const;
     void SetRowHeights(int ARow, int height);
-    int GridLineWidth() const { return gridLineWidth_; }
-    void SetGridLineWidth(int value);
 
     // The current cell. Setting it (or FocusCell) asks SelectCell first and obeys its answer;
     // setting the current value does nothing.
@@ -86,9 +84,8 @@ public:
     void SetTopRow(int value);
     int LeftCol() const { return leftCol_; }
     void SetLeftCol(int value);
-    // Scrollable rows and columns that fit wholly in the viewport from TopRow / LeftCol.
+    // Scrollable rows that fit wholly in the viewport from TopRow.
     int VisibleRowCount() const;
-    int VisibleColCount() const;
 
     TColor Color() const { return color_; }
     void SetColor(TColor value);
@@ -229,7 +226,7 @@ private:
     int Count(Axis axis) const { return axis == Cols ? colCount_ : rowCount_; }
     int Fixed(Axis axis) const { return axis == Cols ? fixedCols_ : fixedRows_; }
     int First(Axis axis) const { return axis == Cols ? leftCol_ : topRow_; }
-    int LineWidth(Axis axis) const { return GridAxis::LineWidth(axis, options_, gridLineWidth_); }
+    int LineWidth(Axis axis) const { return GridAxis::LineWidth(axis, options_, kGridLineWidth); }
     // The axis's geometry in the viewport as it is now.
     GridAxis AxisOf(Axis axis) const;
     void SetFirst(Axis axis, int value);
@@ -246,7 +243,7 @@ private:
     int fixedRows_ = 1;
     int defaultColWidth_ = 64;
     int defaultRowHeight_ = 24;
-    int gridLineWidth_ = 1;
+    static constexpr int kGridLineWidth = 1;
     std::vector<int> colWidths_;
     std::vector<int> rowHeights_;
     int col_ = 1;

@@ -27,12 +27,6 @@ public:
     constexpr bool contains(E e) const { return (bits_ & bit(e)) != 0; }
     constexpr bool empty() const { return bits_ == 0; }
     constexpr std::uint32_t bits() const { return bits_; }
-    static constexpr TSet fromBits(std::uint32_t b)
-    {
-        TSet s;
-        s.bits_ = b;
-        return s;
-    }
 
     constexpr TSet& operator+=(E e)
     {
