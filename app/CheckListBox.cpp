@@ -1,8 +1,13 @@
 #include "app/CheckListBox.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPersistentModelIndex>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyledItemDelegate>
@@ -55,8 +60,166 @@ private:
     TCheckListBox* list_;
 };
 
+// An entry of the list for assistive technology: a list item with a check box, named by its text,
+// whose "Toggle" action toggles the check box as the user's click does. The stock list item of Qt
+// 6.4 only selects on "Toggle".
+class TCheckListBox::EntryAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    EntryAccessible(TCheckListBox* list, const QModelIndex& index) : list_(list), index_(index) {}
+
+    int Row() const { return isValid() ? index_.row() : -1; }
+
+    bool isValid() const override { return list_ != nullptr && index_.isValid(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return list_ != nullptr ? list_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(list_.data()); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name && isValid() ? index_.data(Qt::DisplayRole).toString() : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        return list_->visualRect(index_).translated(list_->viewport()->mapToGlobal(QPoint(0, 0)));
+    }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        if (!isValid()) {
+            state.invalid = true;
+            return state;
+        }
+        state.selectable = true;
+        state.focusable = true;
+        state.checkable = true;
+        state.checked = list_->Checked(index_.row());
+        state.selected = list_->selectionModel()->isSelected(index_);
+        state.focused = list_->currentIndex() == index_ && list_->hasFocus();
+        state.disabled = !list_->isEnabled();
+        if (!list_->viewport()->rect().intersects(list_->visualRect(index_)))
+            state.invisible = state.offscreen = true;
+        return state;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+
+    QStringList actionNames() const override { return {toggleAction()}; }
+    void doAction(const QString& name) override
+    {
+        if (name == toggleAction() && isValid())
+            list_->ToggleEntry(index_.row());
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QPointer<TCheckListBox> list_;
+    QPersistentModelIndex index_;
+};
+
+// The list for assistive technology: a list whose children are its entries, made when first asked
+// for and kept while their entry lives.
+class TCheckListBox::Accessible : public QAccessibleWidget {
+public:
+    explicit Accessible(TCheckListBox* list) : QAccessibleWidget(list, QAccessible::List) {}
+    ~Accessible() override
+    {
+        for (QAccessible::Id id : std::as_const(entries_))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override { return List()->count(); }
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index < 0 || index >= List()->count())
+            return nullptr;
+        if (const auto known = entries_.constFind(index); known != entries_.cend()) {
+            auto* entry = static_cast<EntryAccessible*>(QAccessible::accessibleInterface(*known));
+            if (entry != nullptr && entry->Row() == index)
+                return entry;
+            // The entry it stood for is gone (a rebuilt list).
+            QAccessible::deleteAccessibleInterface(*known);
+        }
+        auto* entry = new EntryAccessible(List(), List()->model()->index(index, 0));
+        entries_.insert(index, QAccessible::registerAccessibleInterface(entry));
+        return entry;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        const auto* entry = dynamic_cast<const EntryAccessible*>(child);
+        return entry != nullptr && entry->parent() == this ? entry->Row() : -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        const QModelIndex index = List()->indexAt(List()->viewport()->mapFromGlobal(QPoint(x, y)));
+        return index.isValid() ? child(index.row()) : nullptr;
+    }
+    QAccessibleInterface* focusChild() const override
+    {
+        return List()->hasFocus() ? child(List()->currentRow()) : nullptr;
+    }
+
+private:
+    TCheckListBox* List() const { return static_cast<TCheckListBox*>(widget()); }
+
+    mutable QHash<int, QAccessible::Id> entries_;
+};
+
+namespace {
+
+QAccessibleInterface* CheckListFactory(const QString&, QObject* object)
+{
+    // The list's class declares no meta-object of its own, so Qt asks by its base's name.
+    if (auto* list = dynamic_cast<TCheckListBox*>(object))
+        return new TCheckListBox::Accessible(list);
+    return nullptr;
+}
+
+// A change of an entry's check box, by the user or by the program, is the entry's checked state
+// changing for assistive technology; Qt's list announces none.
+void AnnounceCheckChanges(TCheckListBox* list, const QModelIndex& first, const QModelIndex& last,
+                          const QList<int>& roles)
+{
+    if (!QAccessible::isActive() || (!roles.isEmpty() && !roles.contains(Qt::CheckStateRole)))
+        return;
+    QAccessibleInterface* listAccessible = QAccessible::queryAccessibleInterface(list);
+    if (listAccessible == nullptr)
+        return;
+    QAccessible::State checked;
+    checked.checked = true;
+    for (int row = first.row(); row <= last.row(); ++row) {
+        if (QAccessibleInterface* entry = listAccessible->child(row)) {
+            QAccessibleStateChangeEvent event(entry, checked);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+}
+
+}  // namespace
+
 TCheckListBox::TCheckListBox(QWidget* parent) : QListWidget(parent)
 {
+    static const bool factoryInstalled = (QAccessible::installFactory(CheckListFactory), true);
+    Q_UNUSED(factoryInstalled);
+    // While assistive technology listens, the base classes' construction has already asked for the
+    // list's interface, before it was a check list, and got Qt's stock list: that one makes way.
+    if (QAccessible::isActive()) {
+        QAccessibleInterface* known = QAccessible::queryAccessibleInterface(this);
+        if (known != nullptr && dynamic_cast<Accessible*>(known) == nullptr)
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(known));
+    }
+    connect(model(), &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& first, const QModelIndex& last, const QList<int>& roles) {
+                AnnounceCheckChanges(this, first, last, roles);
+            });
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
     // As a Windows list box made without the horizontal scroll style: a name wider than the box is
@@ -100,6 +263,21 @@ void TCheckListBox::SetChecked(int index, bool checked)
 }
 
 void TCheckListBox::SetItemIndex(int index) { setCurrentRow(index); }
+
+void TCheckListBox::ToggleEntry(int index)
+{
+    if (!isEnabled() || item(index) == nullptr)
+        return;
+    if (currentRow() != index || !item(index)->isSelected()) {
+        setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+        UserSelected();
+    }
+    // The handler of the selection may have changed the list.
+    if (QListWidgetItem* entry = item(index)) {
+        entry->setCheckState(Checked(index) ? Qt::Unchecked : Qt::Checked);
+        UserToggled();
+    }
+}
 
 void TCheckListBox::mousePressEvent(QMouseEvent* event)
 {

@@ -27,8 +27,19 @@ public:
     int ItemIndex() const { return currentRow(); }
     void SetItemIndex(int index);
 
+    // Toggles entry `index`'s check box as the user's click on it does: the entry becomes the
+    // selected one (reported by OnClick when it was not), then the toggle is reported by
+    // OnClickCheck. Assistive technology's "Toggle" action of an entry comes here. A disabled list
+    // or an index outside it does nothing.
+    void ToggleEntry(int index);
+
     std::function<void(QObject* Sender)> OnClick;
     std::function<void(QObject* Sender)> OnClickCheck;
+
+    // Screen readers read the list through an interface of its own, installed once for every list:
+    // each entry is a check box that announces its changes and toggles through its "Toggle" action.
+    class Accessible;
+    class EntryAccessible;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

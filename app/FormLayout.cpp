@@ -301,6 +301,52 @@ const RadioDesc kRadios[] = {
     {{"rdoChara5", "gbox2", 184, 13, 49, 17}, "5人目", 5},
 };
 
+// What assistive technology calls each box, list and the companion radio group, taken from the
+// captions above: `namedBy` is the label, group box or page whose caption (without its colon) names
+// the control, and `holds` what the control holds of that caption where the caption alone does not
+// say it (the hours and the minutes of 時間). `label` is the caption label beside the control, linked
+// to it as its label; "" where a group box's caption is all there is.
+struct AccessibleNameDesc {
+    const char* control;
+    const char* label;
+    const char* namedBy;
+    const char* holds;
+};
+const AccessibleNameDesc kAccessibleNames[] = {
+    {"clstOugi", "", "gbox1", ""},
+    {"txtValue1", "lblOugi1", "lblOugi1", ""},
+    {"cmbTitle", "lblTitle", "lblTitle", ""},
+    {"gbox2", "", "tab2", ""},
+    {"cmbChara", "", "gbox3", ""},
+    {"clstJutu", "", "gbox3", ""},
+    {"clstEvnt", "", "gbox4", ""},
+    {"clstItem", "", "gbox5", ""},
+    {"txtValue2", "lblEve1", "lblEve1", ""},
+    {"txtValue3", "lblEve2", "lblEve2", ""},
+    {"txtValue4", "lblEve3", "lblEve3", ""},
+    {"txtValue5", "lblEve4", "lblEve4", "時"},
+    {"txtValue6", "lblEve5", "lblEve4", "分"},  // lblEve5 is only the colon between the two
+    {"txtValue7", "lblEve6", "lblEve6", ""},
+    {"txtValue8", "lblEve7", "lblEve7", ""},
+    {"txtValue9", "lblEve8", "lblEve8", ""},
+    {"txtValue10", "lblEve9", "GroupBox2", ""},  // lblEve9 "個に" follows the count
+};
+
+// The order in which the Tab key visits the controls, page by page, in reading order: a column that
+// runs down a page's whole side is read as one (the character grids on the left first, the
+// inventory on the lower right after the boxes left of it); the rest top to bottom, and inside a
+// group left to right.
+const char* const kTabOrder[] = {
+    "sGrid1", "clstOugi", "btnSelClst1", "btnSelClst2", "txtValue1", "cmbTitle",
+    "btnStatus1", "btnStatus2", "btnStatus3",
+    "sGrid2", "rdoChara2", "rdoChara3", "rdoChara4", "rdoChara5",
+    "clstJutu", "cmbChara", "chkNpc", "btnSelClst3", "btnSelClst4",
+    "btnStatus4", "btnStatus5", "btnStatus6",
+    "clstEvnt", "clstItem", "btnSelClst5", "btnSelClst6",
+    "txtValue2", "txtValue3", "txtValue4", "txtValue5", "txtValue6", "txtValue7", "txtValue8", "txtValue9",
+    "txtValue10", "btnSetItem", "sGrid3",
+};
+
 // Equipment captions and names: lblscap/lblSoubi 1..7 on the lead page, 8..14 on the companion
 // page, one row of 14 pixels per equipment slot.
 struct EquipmentColumn {
@@ -409,15 +455,6 @@ namespace {
 
 // ---- the steps of building a page, in the order of the form description ----
 
-using Names = std::vector<QString>;
-
-template <typename Desc>
-void AddNames(Names& names, std::span<const Desc> descs)
-{
-    for (const Desc& desc : descs)
-        names.push_back(QString::fromLatin1(desc.box.name));
-}
-
 // A table's controls on `page`: each built by `build`.
 template <typename Desc, typename Build>
 void BuildOnPage(QMainWindow* form, int page, std::span<const Desc> descs, Build build)
@@ -495,12 +532,6 @@ void BuildButtons(QMainWindow* form, int page)
 // The three preset buttons of each character page, btnStatus1..3 and btnStatus4..6.
 constexpr int kStatusPages = 2, kStatusPerPage = 3;
 
-void StatusNames(Names& names)
-{
-    for (int tag = 1; tag <= kStatusPages * kStatusPerPage; ++tag)
-        names.push_back(QStringLiteral("btnStatus%1").arg(tag));
-}
-
 void BuildStatusButtons(QMainWindow* form, int page)
 {
     if (page >= kStatusPages)
@@ -540,16 +571,6 @@ void BuildRadios(QMainWindow* form, int page)
         form->findChild<QRadioButton*>(QStringLiteral("rdoChara2"))->setChecked(true);
 }
 
-void EquipmentNames(Names& names)
-{
-    for (const EquipmentColumn& column : kEquipmentColumns) {
-        for (int slot = 0; slot < kEquipmentSlots; ++slot) {
-            names.push_back(QStringLiteral("lblscap%1").arg(column.firstNumber + slot));
-            names.push_back(QStringLiteral("lblSoubi%1").arg(column.firstNumber + slot));
-        }
-    }
-}
-
 void BuildEquipment(QMainWindow* form, int page)
 {
     for (const EquipmentColumn& column : kEquipmentColumns) {
@@ -576,53 +597,78 @@ void BuildEquipment(QMainWindow* form, int page)
     }
 }
 
-// One step of building: the names of the controls it creates on every page, in order, and the
-// building of those on one page. BuildPage runs the steps; ControlsInDescriptionOrder lists their
-// names, so that the order of creation is written once.
-struct Step {
-    void (*names)(Names& names);
-    void (*build)(QMainWindow* form, int page);
-};
+// The caption of the label, group box or page `name` as the form shows it.
+QString CaptionOf(std::string_view name)
+{
+    for (const LabelDesc& label : kLabels) {
+        if (name == label.box.name)
+            return QString::fromUtf8(label.caption);
+    }
+    for (const GroupDesc& group : kGroups) {
+        if (name == group.box.name)
+            return QString::fromUtf8(group.caption);
+    }
+    for (const PageDesc& page : kPages) {
+        if (name == page.name)
+            return QString::fromUtf8(page.caption);
+    }
+    return {};
+}
+
+// A caption as a name: without the colon that ends it ("ガルド :", "座標  X :" as 座標 X).
+QString WithoutColon(QString caption)
+{
+    caption = caption.simplified();
+    if (caption.endsWith(QLatin1Char(':')))
+        caption.chop(1);
+    return caption.trimmed();
+}
+
+// The names and caption links of page `page`'s controls, for assistive technology; nothing a sighted
+// user sees changes.
+void NameControls(QMainWindow* form, int page)
+{
+    const QWidget* pageWidget = form->findChild<QWidget*>(PageName(page));
+    for (const AccessibleNameDesc& desc : kAccessibleNames) {
+        auto* control = pageWidget->findChild<QWidget*>(QString::fromLatin1(desc.control));
+        if (control == nullptr)
+            continue;
+        QString name = WithoutColon(CaptionOf(desc.namedBy));
+        if (*desc.holds != '\0')
+            name += QLatin1Char(' ') + QString::fromUtf8(desc.holds);
+        control->setAccessibleName(name);
+        if (*desc.label != '\0')
+            pageWidget->findChild<QLabel*>(QString::fromLatin1(desc.label))->setBuddy(control);
+    }
+}
+
+// The steps of building a page, in the order of the form description: the order of creation.
+using Step = void (*)(QMainWindow* form, int page);
 const Step kSteps[] = {
-    {[](Names& n) { AddNames<GroupDesc>(n, kGroups); }, BuildGroups},
-    {[](Names& n) { AddNames<GridDesc>(n, kGrids); }, BuildGrids},
-    {[](Names& n) { AddNames<ListDesc>(n, kLists); }, BuildLists},
-    {[](Names& n) { AddNames<ComboDesc>(n, kCombos); }, BuildCombos},
-    {[](Names& n) { AddNames<LabelDesc>(n, kNpc); }, BuildNpc},
-    {[](Names& n) { AddNames<LabelDesc>(n, kLabels); }, BuildLabels},
-    {[](Names& n) { AddNames<ButtonDesc>(n, kButtons); }, BuildButtons},
-    {StatusNames, BuildStatusButtons},
-    {[](Names& n) { AddNames<EditDesc>(n, kEdits); }, BuildEdits},
-    {[](Names& n) { AddNames<RadioDesc>(n, kRadios); }, BuildRadios},
-    {EquipmentNames, BuildEquipment},
+    BuildGroups,  BuildGrids,         BuildLists, BuildCombos, BuildNpc,       BuildLabels,
+    BuildButtons, BuildStatusButtons, BuildEdits, BuildRadios, BuildEquipment, NameControls,
 };
 
 }  // namespace
 
 void BuildPage(QMainWindow* form, int page)
 {
-    for (const Step& step : kSteps)
-        step.build(form, page);
+    for (Step step : kSteps)
+        step(form, page);
 
     // Buttons, radio buttons and the check box keep their form size; their captions fit into it.
     for (QAbstractButton* button : form->findChild<QWidget*>(PageName(page))->findChildren<QAbstractButton*>())
         FitCaption(button, button->text(), CaptionRoom(button));
 }
 
-std::vector<QWidget*> ControlsInDescriptionOrder(const QMainWindow* form)
+std::vector<QWidget*> ControlsInTabOrder(const QMainWindow* form)
 {
-    static const Names kOrder = [] {
-        Names names;
-        for (const Step& step : kSteps)
-            step.names(names);
-        return names;
-    }();
     QHash<QString, QWidget*> byName;
     for (QWidget* widget : form->findChildren<QWidget*>())
         byName.insert(widget->objectName(), widget);
     std::vector<QWidget*> controls;
-    for (const QString& name : kOrder) {
-        if (QWidget* control = byName.value(name))
+    for (const char* name : kTabOrder) {
+        if (QWidget* control = byName.value(QString::fromLatin1(name)))
             controls.push_back(control);
     }
     return controls;

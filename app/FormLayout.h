@@ -20,12 +20,12 @@ inline constexpr int kPageCount = 3;
 void BuildFrame(QMainWindow* form);
 
 // The controls of page `page` (0 for the first) inside the frame's page, in the order of the form
-// description, so that the Tab key visits them as it does in a form built at once.
+// description, named for assistive technology after their captions.
 void BuildPage(QMainWindow* form, int page);
 
-// The controls of the pages built so far, in the order in which a form built in one pass creates
-// them: table by table of the description, across the pages.
-std::vector<QWidget*> ControlsInDescriptionOrder(const QMainWindow* form);
+// The focusable controls of the pages built so far in the order the Tab key visits them: page by
+// page, each in reading order.
+std::vector<QWidget*> ControlsInTabOrder(const QMainWindow* form);
 
 // The frame and every page.
 void Build(QMainWindow* form);

@@ -101,6 +101,12 @@ void TFrmMain::AddPage(int page)
     }
     CacheControls();
     BindControls(pageWidget);
+    // Qt's focus chain follows the order of creation, page by page as they are built; the Tab key
+    // goes in reading order, and a switch of pages moves the focus to the control after the focused
+    // one on the new page, which must not depend on the order in which the pages were built.
+    const std::vector<QWidget*> controls = FormLayout::ControlsInTabOrder(this);
+    for (std::size_t i = 1; i < controls.size(); ++i)
+        setTabOrder(controls[i - 1], controls[i]);
 }
 
 void TFrmMain::EnsurePage(int page)
@@ -109,13 +115,6 @@ void TFrmMain::EnsurePage(int page)
     if (index >= FPageBuilt.size() || FPageBuilt[index])
         return;
     AddPage(page);
-    // Qt's focus chain follows the order of creation, so a page built later would have its controls
-    // after all others. Where the focus goes in a switch of pages depends on that chain (the control
-    // after the focused one that lies on the new page), so the chain is put back into the order of a
-    // form built in one pass.
-    const std::vector<QWidget*> controls = FormLayout::ControlsInDescriptionOrder(this);
-    for (std::size_t i = 1; i < controls.size(); ++i)
-        setTabOrder(controls[i - 1], controls[i]);
     ResetControls(FPages[index]);
 }
 
@@ -232,6 +231,7 @@ void TFrmMain::ResetView()
     mnuSave->setEnabled(false);
     FShownCharacter = 0;
     FSkillIndex = 0;
+    DescribeMasteryBox();
     ResetControls(this);
 }
 

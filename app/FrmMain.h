@@ -165,6 +165,8 @@ private:
     // lblSoubi<number> shows the caption, sized to it; a number without a label does nothing.
     void ShowSoubiCaption(int number, const QString& caption);
     void SetControlColor(QWidget* control, bool window);
+    // The mastery box's description names the skill whose mastery it holds, for assistive technology.
+    void DescribeMasteryBox();
     // An inventory place holding nothing: code 0, count 0, "（なし）".
     void EmptyInventoryRow(TStrColGrid& grid, int row);
     void RefuseFile();

@@ -3,9 +3,12 @@
 #include "app/CheckListBox.h"
 #include "app/FrmMain.h"
 #include "app/Prompter.h"
+#include "app/Utf8.h"
+#include "controls/plEdit.h"
 #include "platform/Component.h"
 #include "platform/Types.h"
 #include "savedata/FieldMap.h"
+#include "savedata/NameTables.h"
 
 #include <QPushButton>
 
@@ -20,8 +23,17 @@ void TFrmMain::clstOugiClick(QObject* Sender)
         savedata::TransferSkillMastery(FSave, *this, savedata::Direction::Store);
     auto* list = dynamic_cast<TCheckListBox*>(Sender);
     FSkillIndex = list != nullptr ? list->ItemIndex() : FSkillIndex;
+    DescribeMasteryBox();
     if (loaded)
         savedata::TransferSkillMastery(FSave, *this, savedata::Direction::Load);
+}
+
+void TFrmMain::DescribeMasteryBox()
+{
+    const auto skill = static_cast<std::size_t>(FSkillIndex);
+    Box(savedata::kMasteryBox)
+        ->setAccessibleDescription(skill < savedata::SkillNames.size() ? ToQString(savedata::SkillNames[skill])
+                                                                       : QString());
 }
 
 void TFrmMain::txtValue1KeyDown(QObject*, quint16& Key)

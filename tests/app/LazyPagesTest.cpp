@@ -78,12 +78,12 @@ TEST_F(LazyPagesTest, EveryOrderOfBuildingGivesTheFormBuiltAtOnce)
 {
     const QStringList reference = BuiltAtOnce(NewForm());
     ASSERT_GT(reference.size(), 90);
-    // The order of creation of a form built in one pass: table by table of the form description.
+    // Page by page, each in reading order.
     EXPECT_TRUE(reference.contains(QStringLiteral(
-        "focus chain|sGrid1,sGrid2,sGrid3,clstOugi,clstJutu,clstEvnt,clstItem,cmbTitle,cmbChara,chkNpc,btnSelClst1,"
-        "btnSelClst2,btnSelClst3,btnSelClst4,btnSelClst5,btnSelClst6,btnSetItem,btnStatus1,btnStatus2,btnStatus3,"
-        "btnStatus4,btnStatus5,btnStatus6,txtValue1,txtValue2,txtValue3,txtValue4,txtValue5,txtValue6,txtValue7,"
-        "txtValue8,txtValue9,txtValue10,rdoChara2,rdoChara3,rdoChara4,rdoChara5")));
+        "focus chain|sGrid1,clstOugi,btnSelClst1,btnSelClst2,txtValue1,cmbTitle,btnStatus1,btnStatus2,btnStatus3,"
+        "sGrid2,rdoChara2,rdoChara3,rdoChara4,rdoChara5,clstJutu,cmbChara,chkNpc,btnSelClst3,btnSelClst4,"
+        "btnStatus4,btnStatus5,btnStatus6,clstEvnt,clstItem,btnSelClst5,btnSelClst6,txtValue2,txtValue3,txtValue4,"
+        "txtValue5,txtValue6,txtValue7,txtValue8,txtValue9,txtValue10,btnSetItem,sGrid3")));
 
     struct Case {
         const char* name;

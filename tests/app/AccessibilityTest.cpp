@@ -1,0 +1,343 @@
+// What a screen reader finds of the form's boxes and lists: every box named by its caption and
+// linked to it, the mastery box describing its skill, the check-list entries announcing their
+// checks and toggling through their action, and the Tab key going through each page in reading
+// order.
+#include "FormFixture.h"
+#include "SlotOffsets.h"
+#include "app/FormLayout.h"
+#include "app/Utf8.h"
+#include "savedata/NameTables.h"
+
+#include <QAccessible>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The announcements the form raises, as the accessibility bridge would receive them.
+struct Announcement {
+    QAccessible::Event type;
+    QAccessibleInterface* target;
+    bool checkedChanged;
+};
+std::vector<Announcement>& Heard()
+{
+    static std::vector<Announcement> heard;
+    return heard;
+}
+void Listen(QAccessibleEvent* event)
+{
+    bool checked = false;
+    if (event->type() == QAccessible::StateChanged)
+        checked = static_cast<QAccessibleStateChangeEvent*>(event)->changedStates().checked;
+    Heard().push_back({event->type(), event->accessibleInterface(), checked});
+}
+
+class AccessibilityTest : public FormTest {
+protected:
+    void SetUp() override
+    {
+        FormTest::SetUp();
+        previous = QAccessible::installUpdateHandler(Listen);
+        // On the accessibility bus the bridge comes up in the event loop once it has found the bus.
+        if (qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON")) {
+            ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); })) << "no accessibility bus";
+        }
+        Heard().clear();
+    }
+    void TearDown() override
+    {
+        QAccessible::installUpdateHandler(previous);
+        FormTest::TearDown();
+    }
+
+    // Qt raises announcements only while assistive technology listens, as on the accessibility bus
+    // (the run app.accessibility_bus); offscreen it raises none, and only the rest is checked.
+    static bool Listening() { return QAccessible::isActive(); }
+
+    static QAccessibleInterface* Of(QObject* object) { return QAccessible::queryAccessibleInterface(object); }
+    // The interfaces `control` is related to as `relation` (its labels, or what it labels).
+    static QStringList Related(QObject* control, QAccessible::Relation relation)
+    {
+        QStringList names;
+        for (const auto& [other, kind] : Of(control)->relations(relation))
+            names << other->object()->objectName();
+        return names;
+    }
+    // The check-state announcements heard for entry `row` of `list` since the last clear.
+    static int CheckAnnouncements(TCheckListBox* list, int row)
+    {
+        QAccessibleInterface* entry = Of(list)->child(row);
+        int count = 0;
+        for (const Announcement& heard : Heard()) {
+            if (heard.type == QAccessible::StateChanged && heard.checkedChanged && heard.target == entry)
+                ++count;
+        }
+        return count;
+    }
+    // A save whose companion at position 2 is ミント, who has spells, opened: every family of
+    // controls is enabled.
+    void OpenWithSpells()
+    {
+        Open(SrmBuilder().Valid(1).Put(1, slot::Companion(2), 1, slot::kMint).WriteTo(dir, "spells.srm"));
+        ASSERT_TRUE(form->FileLoaded());
+    }
+
+    QAccessible::UpdateHandler previous = nullptr;
+};
+
+// Each box and list is named as its caption reads, without the colon, and linked to the label that
+// captions it (or the group box around it); the label links back.
+TEST_F(AccessibilityTest, EveryBoxAndListIsNamedByItsCaptionAndLinkedToIt)
+{
+    struct Case {
+        const char* control;
+        const char* name;
+        const char* labelledBy;
+    };
+    const Case cases[] = {
+        {"clstOugi", "特技・奥義", "gbox1"},
+        {"txtValue1", "修得率", "lblOugi1"},
+        {"cmbTitle", "肩書き名称", "lblTitle"},
+        {"gbox2", "仲間キャラ設定", nullptr},
+        {"cmbChara", "キャラクター・特技設定", "gbox3"},
+        {"clstJutu", "キャラクター・特技設定", "gbox3"},
+        {"clstEvnt", "イベント設定", "gbox4"},
+        {"clstItem", "貴重品アイテム", "gbox5"},
+        {"txtValue2", "座標 X", "lblEve1"},
+        {"txtValue3", "Y", "lblEve2"},
+        {"txtValue4", "Z", "lblEve3"},
+        {"txtValue5", "時間 時", "lblEve4"},
+        {"txtValue6", "時間 分", "lblEve5"},
+        {"txtValue7", "ガルド", "lblEve6"},
+        {"txtValue8", "フード", "lblEve7"},
+        {"txtValue9", "ｴﾝｶｳﾝﾄ", "lblEve8"},
+        {"txtValue10", "全アイテム個数", "lblEve9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        QWidget* control = Control<QWidget>(QString::fromLatin1(c.control));
+        ASSERT_NE(control, nullptr);
+        // Qt on Linux gives a combo box's chosen entry as its name and leaves its label to the link.
+        const bool namedByValue = qobject_cast<QComboBox*>(control) != nullptr;
+        EXPECT_EQ(namedByValue ? control->accessibleName() : Of(control)->text(QAccessible::Name),
+                  QString::fromUtf8(c.name));
+        if (c.labelledBy == nullptr)
+            continue;
+        const QString label = QString::fromLatin1(c.labelledBy);
+        EXPECT_TRUE(Related(control, QAccessible::Label).contains(label))
+            << Related(control, QAccessible::Label).join(QLatin1Char(',')).toStdString();
+        EXPECT_TRUE(Related(Control<QWidget>(label), QAccessible::Labelled).contains(control->objectName()));
+    }
+
+    // No box of the form is left for a screen reader to name after something else.
+    for (QWidget* box : form->findChildren<QWidget*>()) {
+        if (qobject_cast<QLineEdit*>(box) == nullptr && qobject_cast<QComboBox*>(box) == nullptr)
+            continue;
+        if (box->objectName().isEmpty())
+            continue;  // a grid's in-place editor, named by its cell
+        SCOPED_TRACE(box->objectName().toStdString());
+        EXPECT_FALSE(box->accessibleName().isEmpty());
+        EXPECT_FALSE(box->accessibleName().contains(QLatin1Char(':')));
+        EXPECT_FALSE(Of(box)->relations(QAccessible::Label).isEmpty());
+    }
+}
+
+// The mastery box says whose mastery it holds, and says it again whenever the skill changes.
+TEST_F(AccessibilityTest, TheMasteryBoxDescribesTheSelectedSkill)
+{
+    TplEdit* mastery = Box(1);
+    auto skill = [](int index) { return ToQString(savedata::SkillNames[static_cast<std::size_t>(index)]); };
+    EXPECT_EQ(Of(mastery)->text(QAccessible::Description), skill(0));
+
+    OpenWithSpells();
+    TCheckListBox* skills = List("clstOugi");
+    struct Case {
+        const char* how;
+        std::function<void()> select;
+        int skill;
+    };
+    const Case cases[] = {
+        {"the Down key",
+         [skills] {
+             skills->setFocus();
+             QTest::keyClick(skills, Qt::Key_Down);
+         },
+         1},
+        {"a click on the entry", [this, skills] { ClickEntry(skills, 4); }, 4},
+        {"the entry's Toggle action",
+         [skills] { Of(skills)->child(19)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction()); },
+         19},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Heard().clear();
+        c.select();
+        EXPECT_EQ(form->SkillIndex(), c.skill);
+        EXPECT_EQ(Of(mastery)->text(QAccessible::Description), skill(c.skill));
+        const bool announced = std::any_of(Heard().begin(), Heard().end(), [&](const Announcement& heard) {
+            return heard.type == QAccessible::DescriptionChanged && heard.target == Of(mastery);
+        });
+        if (Listening()) {
+            EXPECT_TRUE(announced);
+        }
+    }
+
+    // A new file starts at the first skill again.
+    ClickEntry(skills, 5);
+    form->ResetView();
+    EXPECT_EQ(Of(mastery)->text(QAccessible::Description), skill(0));
+}
+
+// Every way a check changes is announced as the entry's checked state: the user's space key and
+// click, the entry's own Toggle action, and the program's check-all buttons.
+TEST_F(AccessibilityTest, CheckListEntriesAnnounceTheirChecksAndToggleThroughTheirAction)
+{
+    OpenWithSpells();
+    for (const char* name : {"clstOugi", "clstJutu", "clstEvnt", "clstItem"}) {
+        SCOPED_TRACE(name);
+        TCheckListBox* list = List(name);
+        ShowPage(name == std::string("clstOugi") ? 0 : name == std::string("clstJutu") ? 1 : 2);
+        QAccessibleInterface* listAccessible = Of(list);
+        ASSERT_EQ(listAccessible->role(), QAccessible::List);
+        ASSERT_EQ(listAccessible->childCount(), list->Count());
+        QAccessibleInterface* entry = listAccessible->child(2);
+        EXPECT_EQ(entry->role(), QAccessible::ListItem);
+        EXPECT_EQ(entry->text(QAccessible::Name), list->item(2)->text());
+        EXPECT_EQ(listAccessible->indexOfChild(entry), 2);
+        EXPECT_TRUE(entry->state().checkable);
+        ASSERT_NE(entry->actionInterface(), nullptr);
+        EXPECT_EQ(entry->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::toggleAction()});
+
+        // The space key.
+        const bool before = list->Checked(2);
+        Heard().clear();
+        ToggleEntry(list, 2);
+        EXPECT_NE(list->Checked(2), before);
+        EXPECT_EQ(entry->state().checked, list->Checked(2));
+        if (Listening()) {
+            EXPECT_EQ(CheckAnnouncements(list, 2), 1);
+        }
+
+        // The Toggle action, twice, on an entry that is not selected: it is selected and toggled.
+        for (int round = 0; round < 2; ++round) {
+            QAccessibleInterface* other = listAccessible->child(1);
+            const bool was = list->Checked(1);
+            Heard().clear();
+            other->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+            EXPECT_NE(list->Checked(1), was);
+            EXPECT_EQ(other->state().checked, list->Checked(1));
+            EXPECT_EQ(list->ItemIndex(), 1);
+            EXPECT_TRUE(other->state().selected);
+            if (Listening()) {
+                EXPECT_EQ(CheckAnnouncements(list, 1), 1);
+            }
+        }
+    }
+
+    // The program's changes: 全選択 checks every valuable, and each is heard.
+    TCheckListBox* valuables = List("clstItem");
+    for (int row = 0; row < valuables->Count(); ++row)
+        valuables->SetChecked(row, false);
+    Heard().clear();
+    Button("btnSelClst5")->click();
+    for (int row = 0; row < valuables->Count(); ++row) {
+        EXPECT_TRUE(Of(valuables)->child(row)->state().checked) << row;
+        if (Listening()) {
+            EXPECT_EQ(CheckAnnouncements(valuables, row), 1) << row;
+        }
+    }
+}
+
+// The Toggle action of an entry runs what the user's click on its check box runs: the entry is
+// selected first, so the handlers see it; a disabled list ignores it.
+TEST_F(AccessibilityTest, TheToggleActionIsTheUsersToggle)
+{
+    OpenWithSpells();
+    TCheckListBox* skills = List("clstOugi");
+    skills->setEnabled(false);
+    Of(skills)->child(3)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_FALSE(skills->Checked(3));
+    EXPECT_NE(skills->ItemIndex(), 3);
+    skills->setEnabled(true);
+
+    // The world's past and future exclude each other: toggling the future on through its action,
+    // while the past is the selected and checked entry, clears the past, as a click does.
+    TCheckListBox* events = List("clstEvnt");
+    ShowPage(2);
+    events->SetChecked(0, true);
+    events->SetChecked(1, false);
+    events->SetItemIndex(0);
+    Heard().clear();
+    Of(events)->child(1)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(events->Checked(1));
+    EXPECT_FALSE(events->Checked(0));
+    if (Listening()) {
+        EXPECT_EQ(CheckAnnouncements(events, 0), 1);
+    }
+    // The skill list: the mastery box follows the toggled skill.
+    ShowPage(0);
+    Of(skills)->child(4)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(form->SkillIndex(), 4);
+    EXPECT_TRUE(skills->Checked(4));
+}
+
+// The Tab key visits each page's controls in reading order, and nothing on a page is left out.
+TEST_F(AccessibilityTest, TabVisitsEachPageInReadingOrder)
+{
+    OpenWithSpells();
+    ChooseCharacter(1);  // ミント: the spell buttons are enabled
+    struct Case {
+        int page;
+        std::vector<const char*> order;
+    };
+    const Case cases[] = {
+        {0,
+         {"sGrid1", "clstOugi", "btnSelClst1", "btnSelClst2", "txtValue1", "cmbTitle", "btnStatus1", "btnStatus2",
+          "btnStatus3"}},
+        {1,
+         {"sGrid2", "rdoChara2", "clstJutu", "cmbChara", "chkNpc", "btnSelClst3", "btnSelClst4", "btnStatus4",
+          "btnStatus5", "btnStatus6"}},
+        {2,
+         {"clstEvnt", "clstItem", "btnSelClst5", "btnSelClst6", "txtValue2", "txtValue3", "txtValue4", "txtValue5",
+          "txtValue6", "txtValue7", "txtValue8", "txtValue9", "txtValue10", "btnSetItem", "sGrid3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("page " + std::to_string(c.page + 1));
+        ShowPage(c.page);
+        QWidget* page = Control<QWidget>(FormLayout::PageName(c.page));
+        QWidget* first = Control<QWidget>(QString::fromLatin1(c.order.front()));
+        first->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), first);
+        // Around once: Tab from the first control until the focus is back on it.
+        QStringList visited{first->objectName()};
+        for (int step = 0; step < 40; ++step) {
+            Key(Qt::Key_Tab);
+            QWidget* focus = QApplication::focusWidget();
+            if (focus == first)
+                break;
+            if (focus != nullptr && page->isAncestorOf(focus))
+                visited << focus->objectName();
+        }
+        QStringList expected;
+        for (const char* name : c.order)
+            expected << QString::fromLatin1(name);
+        EXPECT_EQ(visited, expected);
+
+        // Every control of the page that takes the focus by the Tab key is on the way.
+        for (QWidget* control : page->findChildren<QWidget*>()) {
+            const bool tabStop = control->isEnabled() && control->isVisible() && !control->objectName().isEmpty() &&
+                                 (control->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+            // Of a group of radio buttons the Tab key visits the checked one; the arrows choose.
+            const auto* radio = qobject_cast<QRadioButton*>(control);
+            if (tabStop && (radio == nullptr || radio->isChecked())) {
+                EXPECT_TRUE(visited.contains(control->objectName())) << control->objectName().toStdString();
+            }
+        }
+    }
+}
+
+}  // namespace
