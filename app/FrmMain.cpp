@@ -38,6 +38,7 @@ const QString kFormCaption = QStringLiteral("SFC版 ソルメリカ セーブ変
 const QString kNotSupported = QStringLiteral("このセーブデータは対応していません。");
 const QString kRefusalCaption = QStringLiteral("Error");
 const QString kSaveCaption = QStringLiteral("保存確認");
+const QString kOverwriteCaption = QStringLiteral("上書き確認");
 
 }  // namespace
 
@@ -424,8 +425,17 @@ void TFrmMain::mnuSaveClick(QObject*)
         return;
     StoreSequence();
     FSave.SealSlot();
+    // An emulator left running writes its battery memory to the file on its own; a slot it wrote
+    // since the window read or saved it is its newer save, overwritten only when the player says so.
+    const QString overwrite =
+        QString::number(slot) +
+        QStringLiteral("番目のセーブデータは、ファイルを開いた後にほかのプログラム（エミュレーター"
+                       "など）が書き換えています。\n表示している内容で上書きしますか？");
     try {
-        FSave.WriteCurrentSlot();
+        while (!FSave.WriteCurrentSlot()) {
+            if (!FPrompter.AskYesNo(this, overwrite, kOverwriteCaption, MessageAnswer::No))
+                return;
+        }
     } catch (...) {
         RethrowForPlayer(FileCommand::Save);
     }

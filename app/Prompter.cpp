@@ -13,9 +13,11 @@ void Prompter::Inform(QWidget* parent, const QString& text, const QString& capti
     ShowMessage(parent, text, caption, MessageIcon::Information, MessageButtons::Ok);
 }
 
-bool Prompter::AskYesNo(QWidget* parent, const QString& text, const QString& caption)
+bool Prompter::AskYesNo(QWidget* parent, const QString& text, const QString& caption, MessageAnswer defaultAnswer)
 {
-    return ShowMessage(parent, text, caption, MessageIcon::Question, MessageButtons::YesNo) == MessageAnswer::Yes;
+    const MessageButtons buttons =
+        defaultAnswer == MessageAnswer::No ? MessageButtons::YesNoDefaultNo : MessageButtons::YesNo;
+    return ShowMessage(parent, text, caption, MessageIcon::Question, buttons) == MessageAnswer::Yes;
 }
 
 void Prompter::ReportError(QWidget* parent, const QString& text)

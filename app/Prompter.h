@@ -5,7 +5,7 @@
 class QWidget;
 
 enum class MessageIcon { Information, Question, Error };
-enum class MessageButtons { Ok, YesNo };
+enum class MessageButtons { Ok, YesNo, YesNoDefaultNo };  // YesNo's default button is Yes
 enum class MessageAnswer { Ok, Yes, No };
 
 // Every modal step of the window goes through this seam: the open dialog, the message boxes and the
@@ -24,7 +24,9 @@ public:
     static QString SaveFileFilter();
 
     void Inform(QWidget* parent, const QString& text, const QString& caption);
-    bool AskYesNo(QWidget* parent, const QString& text, const QString& caption);
+    // A question with the question icon; Yes is its default button unless `defaultAnswer` says No.
+    bool AskYesNo(QWidget* parent, const QString& text, const QString& caption,
+                  MessageAnswer defaultAnswer = MessageAnswer::Yes);
     // The application's default error report: error icon, the application title as caption, OK.
     void ReportError(QWidget* parent, const QString& text);
 };

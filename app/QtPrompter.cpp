@@ -30,10 +30,13 @@ MessageAnswer QtPrompter::ShowMessage(QWidget* parent, const QString& text, cons
         if (row.icon == icon)
             qtIcon = row.qt;
     }
-    const bool yesNo = buttons == MessageButtons::YesNo;
+    const bool yesNo = buttons != MessageButtons::Ok;
     QMessageBox box(qtIcon, caption, text,
                     yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::StandardButtons(QMessageBox::Ok), parent);
-    box.setDefaultButton(yesNo ? QMessageBox::Yes : QMessageBox::Ok);
+    // Escape answers No in either kind of question: Qt makes the one No button the escape button.
+    box.setDefaultButton(!yesNo                                      ? QMessageBox::Ok
+                         : buttons == MessageButtons::YesNoDefaultNo ? QMessageBox::No
+                                                                     : QMessageBox::Yes);
     const int answer = box.exec();
     if (!yesNo)
         return MessageAnswer::Ok;

@@ -451,6 +451,10 @@ void SavePairs(benchmark::State& state)
         state.SkipWithError("cannot open the file");
         return;
     }
+    // The bare side writes the bytes the command writes, so that the command finds its own last
+    // save in the file and never asks whether to overwrite another program's.
+    w.prompter.QueueAnswer(MessageAnswer::Yes);
+    w.form->mnuSaveClick(nullptr);
     std::array<std::uint8_t, kSlotSize> slot{};
     if (::pread(fd, slot.data(), slot.size(), kFirstSlot) != kSlotSize)
         state.SkipWithError("cannot read the file");

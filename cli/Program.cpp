@@ -186,9 +186,8 @@ Runner LoadCommand(CLI::App& command)
         } catch (const DocumentError& e) {
             throw CommandError(AboutFile(source, e.what()) + "; nothing was written");
         }
-        save.SealSlot();
         try {
-            save.WriteCurrentSlot();
+            WriteSlot(save, *args->slot, [&] { warnings = ApplyDocument(save, document); });
         } catch (const savedata::FileError& e) {
             throw CommandError(AboutFile(args->file, std::string("slot not written: ") + e.what()));
         }

@@ -73,4 +73,24 @@ void SelectSlot(savedata::SaveFile& save, int slot)
     save.SelectSlot(slot);
 }
 
+void WriteSlot(savedata::SaveFile& save, int slot, const std::function<void()>& change)
+{
+    // A slot rewritten again between each read and write is another program saving without pause;
+    // the command gives up rather than race it.
+    constexpr int kAttempts = 3;
+    for (int attempt = 1;; ++attempt) {
+        save.SealSlot();
+        if (save.WriteCurrentSlot())
+            return;
+        if (attempt == kAttempts) {
+            throw CommandError(AboutFile(save.SaveFileName, "slot " + std::to_string(slot) +
+                                                                " keeps changing under another program; "
+                                                                "nothing was written"));
+        }
+        save.ReadSaveImage();
+        SelectSlot(save, slot);
+        change();
+    }
+}
+
 }  // namespace savecli

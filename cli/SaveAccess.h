@@ -3,6 +3,7 @@
 #include "savedata/SaveFile.h"
 
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -23,6 +24,13 @@ savedata::SaveFile ReadSave(const std::filesystem::path& path, Access access, sa
 // Slot n (1..3) made current; an error unless it holds a save.
 void SelectSlot(savedata::SaveFile& save, int slot);
 bool SlotHoldsSave(const savedata::SaveFile& save, int slot);
+
+// Seals slot n, which `change` has made, and writes it as the window saves. The write reads the slot
+// from the file right before it writes; should another program (an emulator) have written the slot
+// since the command read the file, nothing is written, the file is read again and the change made
+// afresh on what the slot holds now, so that the other program's save is changed instead of lost.
+// Throws savedata::FileError, and CommandError when the slot keeps changing or no longer holds a save.
+void WriteSlot(savedata::SaveFile& save, int slot, const std::function<void()>& change);
 
 // "<path>: <what>", the form of every error message.
 std::string AboutFile(const std::filesystem::path& path, std::string_view what);

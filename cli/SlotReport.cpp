@@ -139,9 +139,8 @@ void SealSlots(savedata::SaveFile& save, std::optional<int> slot, std::ostream& 
             continue;
         }
         SelectSlot(save, n);
-        save.SealSlot();
         try {
-            save.WriteCurrentSlot();
+            WriteSlot(save, n, [] {});
         } catch (const savedata::FileError& e) {
             throw CommandError(
                 AboutFile(save.SaveFileName, std::string("slot ") + std::to_string(n) + " not written: " + e.what()));

@@ -155,7 +155,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool readFaultMet = met();
     bool saved = true;
     try {
-        save.WriteCurrentSlot();
+        if (!save.WriteCurrentSlot())
+            std::abort();  // nothing but this save writes the file
     } catch (const FileError&) {
         saved = false;
     }

@@ -87,6 +87,7 @@ void SaveFile::ReadSaveImage(OpenMode mode)
     ReadWhole(file.Handle(), image, kImageOffset, "the file ends before its third save slot");
     file.Close();
     SaveImage = image;
+    onDisk_ = image;
 }
 
 int SaveFile::ScanSaveSlots(SlotScanResult* result)
@@ -111,20 +112,28 @@ void SaveFile::SealSlot()
     slot[kChecksumOffset] = SlotChecksum(slot);
 }
 
-void SaveFile::WriteCurrentSlot()
+bool SaveFile::WriteCurrentSlot()
 {
-    const std::span<const std::uint8_t, kSlotSize> slot = CurrentSlot();
-    const std::uint64_t position = kImageOffset + static_cast<std::uint64_t>(SlotBase);
+    const int number = CurrentSlotNumber();
+    const std::span<const std::uint8_t, kSlotSize> slot = Slot(number);
+    const std::span<std::uint8_t, kSlotSize> onDisk(onDisk_.data() + SlotBaseOf(number), kSlotSize);
+    const std::uint64_t position = kImageOffset + static_cast<std::uint64_t>(SlotBaseOf(number));
     OpenFile file(*files_, SaveFileName);
     // A write past the end would lengthen a file that another program has cut short since it was read.
     if (file.Size() < position + kSlotSize) {
         throw FileError(FileStep::Write, "the file is shorter than when it was read; nothing was written",
                         SaveFileName);
     }
-    // What the file holds in the slot now, to be put back when a write fails part-way: a slot half
-    // old and half new would be neither save, and the game would take its sum for a broken one.
+    // What the file holds in the slot now: compared with what was last read or written, and put back
+    // when a write fails part-way, since a slot half old and half new would be neither save, and the
+    // game would take its sum for a broken one.
     std::array<std::uint8_t, kSlotSize> previous{};
     ReadWhole(file.Handle(), previous, position, "the file ends before the save slot");
+    if (!std::equal(previous.begin(), previous.end(), onDisk.begin())) {
+        std::copy(previous.begin(), previous.end(), onDisk.begin());
+        file.Close();
+        return false;
+    }
     try {
         WriteWhole(file.Handle(), slot, position);
     } catch (const FileError&) {
@@ -135,9 +144,13 @@ void SaveFile::WriteCurrentSlot()
         }
         throw;
     }
+    // From here every reader of the file sees the new slot, even when the flush or close fails, so
+    // the next save must not take it for another program's write.
+    std::copy(slot.begin(), slot.end(), onDisk.begin());
     if (const int error = files_->Flush(file.Handle()); error != 0)
         throw FileError(FileStep::Flush, error, SaveFileName);
     file.Close();
+    return true;
 }
 
 void SaveFile::ReadWhole(FileHandle handle, std::span<std::uint8_t> bytes, std::uint64_t position,

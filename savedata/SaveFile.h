@@ -43,8 +43,12 @@ public:
     void ReadSaveImage(OpenMode mode = OpenMode::ReadWrite);
     int ScanSaveSlots(SlotScanResult* result = nullptr);  // 1 or 0; sets SlotBase to the first valid slot
     void SealSlot();
-    // Throws FileError. A write that fails part-way puts back what the slot held before it.
-    void WriteCurrentSlot();
+    // Writes the current slot in place, unless the file's slot no longer holds what this copy last
+    // read from or wrote to it: another program (an emulator flushing its battery memory) wrote it
+    // since. Then nothing is written, what the file holds there counts as read, and the result is
+    // false, so that a second call writes unless the slot changes yet again. Throws FileError; a
+    // write that fails part-way puts back what the slot held before it.
+    [[nodiscard]] bool WriteCurrentSlot();
     std::span<std::uint8_t, kSlotSize> CurrentSlot();  // throws std::logic_error for a SlotBase not 0/2560/5120
     std::span<const std::uint8_t, kSlotSize> CurrentSlot() const;
     int CurrentSlotNumber() const;  // 1..3
@@ -59,6 +63,8 @@ private:
     void WriteWhole(FileHandle handle, std::span<const std::uint8_t> bytes, std::uint64_t position);
 
     FileServices* files_;
+    // The three slots as the file held them when last read or written here.
+    std::array<std::uint8_t, kImageSize> onDisk_{};
 };
 
 }  // namespace savedata

@@ -212,7 +212,7 @@ TEST_F(SaveFileTest, ReadingAndSavingLeaveTheAccessTimeAlone)
     ASSERT_EQ(::utimensat(AT_FDCWD, path_.c_str(), times, 0), 0);
     save.ReadSaveImage();
     save.SealSlot();
-    save.WriteCurrentSlot();
+    EXPECT_TRUE(save.WriteCurrentSlot());
     struct stat info {};
     ASSERT_EQ(::stat(path_.c_str(), &info), 0);
     EXPECT_EQ(info.st_atim.tv_sec, 1000000000);
@@ -241,7 +241,8 @@ TEST_F(SaveFileTest, SomeoneWhoIsNotTheOwnerStillReadsAndSaves)
             save.ReadSaveImage();
             save.SaveImage[100] ^= 0xFF;
             save.SealSlot();
-            save.WriteCurrentSlot();
+            if (!save.WriteCurrentSlot())
+                ::_exit(1);
         } catch (...) {
             ::_exit(1);
         }
@@ -266,7 +267,7 @@ TEST_F(SaveFileTest, AFileNobodyMayWriteIsNeitherReadNorWritten)
     for (const fs::perms mode : {fs::perms{0444}, fs::perms{0555}, fs::perms{0}}) {
         SCOPED_TRACE(static_cast<int>(mode));
         fs::permissions(path_, mode);
-        const auto written = RaisedFileError([&] { save.WriteCurrentSlot(); });
+        const auto written = RaisedFileError([&] { static_cast<void>(save.WriteCurrentSlot()); });
         ASSERT_TRUE(written) << "a read-only file was written";
         EXPECT_EQ(written->Step(), FileStep::Open);
         EXPECT_EQ(written->ErrorNumber(), EACCES);
@@ -453,7 +454,7 @@ TEST_F(SaveFileTest, WriteReplacesOnlyTheCurrentSlot)
     save.SlotBase = 2560;
     std::fill(save.SaveImage.begin() + 2560 + 6, save.SaveImage.begin() + 2560 + 2394, 0x11);
     save.SealSlot();
-    save.WriteCurrentSlot();
+    EXPECT_TRUE(save.WriteCurrentSlot());
 
     Bytes expected = file;
     std::copy(save.SaveImage.begin() + 2560, save.SaveImage.begin() + 5120, expected.begin() + SlotAt(2));
@@ -475,7 +476,7 @@ TEST_F(SaveFileTest, ShortAndInterruptedWritesAreCompleted)
     std::fill(save.SaveImage.begin() + 5120, save.SaveImage.end(), 0x42);
     files.LimitTransfer(1000);
     files.FailAt(FileStep::Write, EINTR, 1, 2);  // the second and third calls are interrupted
-    save.WriteCurrentSlot();
+    EXPECT_TRUE(save.WriteCurrentSlot());
 
     EXPECT_EQ(files.Calls(FileStep::Write), 5);
     Bytes expected = file;
@@ -490,10 +491,79 @@ TEST_F(SaveFileTest, FileCutShortSinceReadingIsNotLengthened)
     save.SlotBase = 5120;
     const Bytes cut = PatternFile(6000, 14);
     WriteFile(cut);
-    const auto error = RaisedFileError([&] { save.WriteCurrentSlot(); });
+    const auto error = RaisedFileError([&] { static_cast<void>(save.WriteCurrentSlot()); });
     ASSERT_TRUE(error) << "wrote past the end of the file";
     EXPECT_EQ(error->Step(), FileStep::Write);
     EXPECT_EQ(ReadFile(), cut);
+}
+
+// Another program (an emulator flushing its battery memory) writes the file between the read and the
+// save. Only a change to the slot being saved stops the write: then nothing is written, and what the
+// file holds counts as read, so the next save writes unless the slot changes yet again.
+struct OutsideCase {
+    const char* name;
+    std::optional<std::size_t> changed;  // the file byte the other program changes; none: it writes the same
+    bool slotChanged;
+};
+void PrintTo(const OutsideCase& c, std::ostream* os) { *os << c.name; }
+
+class OutsideWriteTest : public SaveFileTest, public testing::WithParamInterface<OutsideCase> {};
+
+TEST_P(OutsideWriteTest, OnlyAChangedSlotIsLeftAsTheOtherProgramWroteIt)
+{
+    const OutsideCase& c = GetParam();
+    Bytes file = PatternFile(9000, 51);
+    PutSignature(file, 1);
+    PutSignature(file, 3);
+    FaultInjectingFileServices files;
+    SaveFile save = OpenedSave(file, files);
+    std::fill(save.SaveImage.begin() + 6, save.SaveImage.begin() + kChecksumOffset, 0x33);
+    save.SealSlot();
+    Bytes outside = file;
+    if (c.changed)
+        outside[*c.changed] ^= 0xFF;
+    WriteFile(outside);
+
+    EXPECT_EQ(save.WriteCurrentSlot(), !c.slotChanged);
+    if (c.slotChanged) {
+        EXPECT_EQ(ReadFile(), outside) << "the other program's slot was written over";
+        EXPECT_EQ(files.Calls(FileStep::Write), 0);
+        EXPECT_TRUE(save.WriteCurrentSlot()) << "refused again with nothing new in the file";
+    }
+    Bytes expected = outside;
+    std::copy(save.SaveImage.begin(), save.SaveImage.begin() + kSlotSize, expected.begin() + SlotAt(1));
+    EXPECT_EQ(ReadFile(), expected);
+    EXPECT_TRUE(save.WriteCurrentSlot()) << "what was written is not what the next save compares with";
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, OutsideWriteTest,
+                         testing::Values(OutsideCase{"TheSameBytes", std::nullopt, false},
+                                         OutsideCase{"AnotherSlot", SlotAt(3) + 100, false},
+                                         OutsideCase{"LeadIn", 10, false}, OutsideCase{"Trailer", 8500, false},
+                                         OutsideCase{"TheSlot", SlotAt(1) + 85, true},
+                                         OutsideCase{"TheSlotsSignature", SlotAt(1), true},
+                                         OutsideCase{"TheSlotPastItsChecksum", SlotAt(1) + 2500, true}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// A save of its own that failed is no other program's write: the next save goes ahead.
+TEST_F(SaveFileTest, AFailedSaveIsNotTakenForAnotherProgramsWrite)
+{
+    struct Case {
+        FileStep step;
+        int skip;
+    };
+    for (const Case c : {Case{FileStep::Write, 1}, Case{FileStep::Flush, 0}, Case{FileStep::Close, 0}}) {
+        SCOPED_TRACE(FileStepName(c.step));
+        FaultInjectingFileServices files;
+        SaveFile save = OpenedSave(PatternFile(8192, 61), files);
+        std::fill(save.SaveImage.begin(), save.SaveImage.begin() + kSlotSize, 0x6B);
+        files.LimitTransfer(1000);
+        files.FailAt(c.step, EIO, c.skip);
+        EXPECT_THROW(static_cast<void>(save.WriteCurrentSlot()), FileError);
+        EXPECT_TRUE(save.WriteCurrentSlot()) << "its own failed save taken for another program's";
+        const Bytes now = ReadFile();
+        EXPECT_TRUE(std::all_of(now.begin() + SlotAt(1), now.begin() + SlotAt(2), [](auto b) { return b == 0x6B; }));
+    }
 }
 
 // Every step of a transfer failing: the caller gets the step and the system's text, the file keeps
@@ -539,7 +609,7 @@ TEST_P(WriteFaultTest, FailureIsReportedAndTheFileKeepsWhatWasNotWritten)
     SaveFile save = OpenedSave(file, files);
     std::fill(save.SaveImage.begin(), save.SaveImage.begin() + kSlotSize, 0xA5);
 
-    const auto error = FailingTransfer(files, [&] { save.WriteCurrentSlot(); });
+    const auto error = FailingTransfer(files, [&] { static_cast<void>(save.WriteCurrentSlot()); });
     ASSERT_TRUE(error) << "the failure was not reported";
     EXPECT_EQ(error->Path().string(), save.SaveFileName.string()) << "the error does not name the file";
     EXPECT_EQ(std::string(error->what()), std::string(FileStepName(c.step)) + ": " + std::strerror(c.error));
@@ -552,6 +622,8 @@ TEST_P(WriteFaultTest, FailureIsReportedAndTheFileKeepsWhatWasNotWritten)
 
 INSTANTIATE_TEST_SUITE_P(Steps, WriteFaultTest,
                          testing::Values(FaultCase{"Open", FileStep::Open, EACCES, 0, 0, 0},
+                                         // the slot read for the compare and the putting back
+                                         FaultCase{"ReadBeforeWrite", FileStep::Read, EIO, 0, 0, 0},
                                          FaultCase{"FirstWrite", FileStep::Write, EIO, 0, 0, 0},
                                          FaultCase{"WritePartWay", FileStep::Write, ENOSPC, 1, 1000,
                                                    0},  // the 1000 bytes put back
