@@ -17,13 +17,13 @@ QString OverwriteQuestion(int slot)
 }
 
 // Sets the slot's index and checksum bytes as the game does when it saves.
-void Seal(std::vector<std::uint8_t>& file, int slot)
+void Seal(std::vector<std::uint8_t>& file, int n)
 {
-    file[SrmBuilder::FileOffset(slot, slot::kSlotIndex)] = static_cast<std::uint8_t>(slot - 1);
+    file[SrmBuilder::FileOffset(n, slot::kSlotIndex)] = static_cast<std::uint8_t>(n - 1);
     std::uint8_t sum = 0;
     for (int k = 0; k < slot::kChecksum; ++k)
-        sum = static_cast<std::uint8_t>(sum + file[SrmBuilder::FileOffset(slot, k)]);
-    file[SrmBuilder::FileOffset(slot, slot::kChecksum)] = static_cast<std::uint8_t>(0u - sum);
+        sum = static_cast<std::uint8_t>(sum + file[SrmBuilder::FileOffset(n, k)]);
+    file[SrmBuilder::FileOffset(n, slot::kChecksum)] = static_cast<std::uint8_t>(0u - sum);
 }
 
 class OtherWriterTest : public FormTest {
@@ -45,10 +45,10 @@ protected:
 
     // The other program's save: the whole file written in place, with the level of the given slots
     // changed and those slots sealed.
-    std::vector<std::uint8_t> OtherProgramSaves(std::initializer_list<int> slots, std::uint8_t level)
+    std::vector<std::uint8_t> OtherProgramSaves(std::initializer_list<int> changed, std::uint8_t level)
     {
         std::vector<std::uint8_t> bytes = ReadBytes(path);
-        for (const int n : slots) {
+        for (const int n : changed) {
             bytes[SrmBuilder::FileOffset(n, slot::kLeadLevel)] = level;
             Seal(bytes, n);
         }
@@ -69,18 +69,18 @@ protected:
     }
 
     // Every byte outside `slot` is as in `expected`; the slot holds the window's values, sealed.
-    void ExpectSlotSavedOver(const std::vector<std::uint8_t>& expected, int slot, unsigned level)
+    void ExpectSlotSavedOver(const std::vector<std::uint8_t>& expected, int n, unsigned level)
     {
         const auto file = ReadBytes(path);
         ASSERT_EQ(file.size(), expected.size());
-        const std::size_t first = SrmBuilder::FileOffset(slot, 0), end = first + SrmBuilder::kSlotSize;
+        const std::size_t first = SrmBuilder::FileOffset(n, 0), end = first + SrmBuilder::kSlotSize;
         for (std::size_t i = 0; i < file.size(); ++i) {
             if (i < first || i >= end) {
-                ASSERT_EQ(file[i], expected[i]) << "byte " << i << " outside slot " << slot;
+                ASSERT_EQ(file[i], expected[i]) << "byte " << i << " outside slot " << n;
             }
         }
-        EXPECT_EQ(FieldOf(file, slot, slot::kLeadLevel, 1), level);
-        EXPECT_EQ(SlotSum(file, slot), 0);
+        EXPECT_EQ(FieldOf(file, n, slot::kLeadLevel, 1), level);
+        EXPECT_EQ(SlotSum(file, n), 0);
     }
 
     QString path;
@@ -158,7 +158,8 @@ TEST_F(OtherWriterTest, AFailedReadBeforeTheWriteIsReportedAndWritesNothing)
     Save(MessageAnswer::Yes);
     ASSERT_EQ(prompter.messages.size(), 2u);
     EXPECT_EQ(prompter.messages[1].icon, MessageIcon::Error);
-    EXPECT_TRUE(prompter.messages[1].text.contains(QStringLiteral("emulator.srm"))) << prompter.messages[1].text;
+    EXPECT_TRUE(prompter.messages[1].text.contains(QStringLiteral("emulator.srm")))
+        << prompter.messages[1].text.toStdString();
     EXPECT_EQ(files.Calls(savedata::FileStep::Write), 0);
     EXPECT_EQ(ReadBytes(path), before);
 }
