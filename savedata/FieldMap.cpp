@@ -1,5 +1,6 @@
 #include "savedata/FieldMap.h"
 
+#include "savedata/FormCounts.h"
 #include "savedata/Limits.h"
 #include "savedata/LittleEndian.h"
 #include "savedata/NameTables.h"
@@ -53,7 +54,7 @@ constexpr Control ComboBox(Combo combo) { return {.kind = Control::Kind::Combo, 
 struct Field;
 
 // One call of LoadField or StoreField: the field's row, and the offset and width the caller gave.
-struct Access {
+struct FieldCall {
     Slot slot;
     FieldView& view;
     const Field& field;
@@ -66,8 +67,8 @@ struct Access {
 };
 
 struct Rule {
-    void (*load)(const Access&);
-    void (*store)(const Access&);
+    void (*load)(const FieldCall&);
+    void (*store)(const FieldCall&);
 };
 
 struct Field {
@@ -79,7 +80,7 @@ struct Field {
 };
 
 // The number a cell or a box shows: "not a number" and negatives read as 0.
-std::uint32_t Shown(const Access& a)
+std::uint32_t Shown(const FieldCall& a)
 {
     const Control& c = a.field.control;
     if (c.kind == Control::Kind::Box)
@@ -87,7 +88,7 @@ std::uint32_t Shown(const Access& a)
     return a.view.CellValue(c.number, kValueColumn, c.index);
 }
 
-void Show(const Access& a, std::uint32_t value)
+void Show(const FieldCall& a, std::uint32_t value)
 {
     const Control& c = a.field.control;
     if (c.kind == Control::Kind::Box)
@@ -97,25 +98,25 @@ void Show(const Access& a, std::uint32_t value)
 }
 
 constexpr Rule kNumber{
-    [](const Access& a) { Show(a, a.Stored()); },
-    [](const Access& a) { a.Write(Shown(a)); },
+    [](const FieldCall& a) { Show(a, a.Stored()); },
+    [](const FieldCall& a) { a.Write(Shown(a)); },
 };
 
 constexpr Rule kEquipment{
-    [](const Access& a) {
+    [](const FieldCall& a) {
         const std::uint32_t code = a.Stored();
         Show(a, code);
         a.view.SetSoubiItemName(a.field.control.label, static_cast<int>(code));
     },
-    [](const Access& a) { a.Write(Shown(a)); },  // the label is never read back
+    [](const FieldCall& a) { a.Write(Shown(a)); },  // the label is never read back
 };
 
 // A number that its control can show only up to `Max`: a larger stored value is shown as `Max` and
 // survives a Store untouched, whatever the control holds.
 template <std::uint32_t Max>
 constexpr Rule kKeptAboveShown{
-    [](const Access& a) { Show(a, std::min(a.Stored(), Max)); },
-    [](const Access& a) { a.Write(a.Stored() > Max ? a.Stored() : Shown(a)); },
+    [](const FieldCall& a) { Show(a, std::min(a.Stored(), Max)); },
+    [](const FieldCall& a) { a.Write(a.Stored() > Max ? a.Stored() : Shown(a)); },
 };
 constexpr std::uint32_t kExperienceShownMax = 9999999;
 constexpr std::uint32_t kMasteryShownMax = kFullMastery;
@@ -137,12 +138,12 @@ struct SpellKind {
 constexpr std::array<SpellKind, 8> kSpellKinds{{{false, false}, {true, false}, {true, true}, {false, true}}};
 
 constexpr Rule kCharacterByte{
-    [](const Access& a) {
+    [](const FieldCall& a) {
         const std::uint32_t byte = a.Stored();
         a.view.SetItemIndex(Combo::cmbChara, kCodeToChara[byte & 0x0F]);
         a.view.SetNpcChecked((byte & kNpcBit) != 0);
     },
-    [](const Access& a) {
+    [](const FieldCall& a) {
         const std::uint32_t stored = a.Stored();
         const std::uint32_t storedCode = stored & 0x0F;
         const int index = a.view.ItemIndex(Combo::cmbChara);
@@ -160,8 +161,8 @@ constexpr Rule kCharacterByte{
 };
 
 constexpr Rule kSpellKindByte{
-    [](const Access&) {},
-    [](const Access& a) {
+    [](const FieldCall&) {},
+    [](const FieldCall& a) {
         // Runs after the CharacterByte step of the same walk, so bit 7 there ends as this table says.
         const int index = a.view.ItemIndex(Combo::cmbChara);
         const SpellKind kind = index >= 0 && index < static_cast<int>(kSpellKinds.size())
@@ -175,8 +176,8 @@ constexpr Rule kSpellKindByte{
 // --- Lead skills, spells, stars, title ----------------------------------------------------------
 
 constexpr Rule kSkillFlag{
-    [](const Access& a) { a.view.SetChecked(a.field.control.list, a.field.control.index, a.Stored() != 0); },
-    [](const Access& a) {
+    [](const FieldCall& a) { a.view.SetChecked(a.field.control.list, a.field.control.index, a.Stored() != 0); },
+    [](const FieldCall& a) {
         // The game keeps more than "learned" in some of these bytes; a checked item keeps them.
         if (!a.view.Checked(a.field.control.list, a.field.control.index))
             a.Write(0);
@@ -188,13 +189,13 @@ constexpr Rule kSkillFlag{
 constexpr int kSpellFlagBytes = 32;
 
 constexpr Rule kSpellFlags{
-    [](const Access& a) {
+    [](const FieldCall& a) {
         const auto entries = static_cast<int>(SpellList(a.view.ShownCharacter()).size());
         for (int i = 0; i < std::min(entries, kSpellFlagBytes); ++i) {
             a.view.SetChecked(CheckList::clstJutu, i, a.Byte(a.offset + i) != 0);
         }
     },
-    [](const Access& a) {
+    [](const FieldCall& a) {
         const int count = a.view.ItemCount(CheckList::clstJutu);
         for (int i = 0; i < kSpellFlagBytes; ++i) {
             std::uint8_t& byte = a.Byte(a.offset + i);
@@ -215,8 +216,8 @@ constexpr std::uint32_t kStarMask = [] {
 }();
 
 constexpr Rule kStarBits{
-    [](const Access& a) { Show(a, static_cast<std::uint32_t>(std::popcount(a.Stored() & kStarMask))); },
-    [](const Access& a) {
+    [](const FieldCall& a) { Show(a, static_cast<std::uint32_t>(std::popcount(a.Stored() & kStarMask))); },
+    [](const FieldCall& a) {
         const std::uint32_t wanted = Shown(a);
         const std::uint32_t stored = a.Stored();
         if (wanted == static_cast<std::uint32_t>(std::popcount(stored & kStarMask)))
@@ -232,8 +233,10 @@ constexpr Rule kStarBits{
 constexpr auto kLastTitle = static_cast<std::uint32_t>(TitleNames.size() - 1);  // "（空白）"
 
 constexpr Rule kTitle{
-    [](const Access& a) { a.view.SetItemIndex(Combo::cmbTitle, static_cast<int>(std::min(a.Stored(), kLastTitle))); },
-    [](const Access& a) {
+    [](const FieldCall& a) {
+        a.view.SetItemIndex(Combo::cmbTitle, static_cast<int>(std::min(a.Stored(), kLastTitle)));
+    },
+    [](const FieldCall& a) {
         const int index = a.view.ItemIndex(Combo::cmbTitle);
         // With nothing selected there is no title to write; keeping the byte loses nothing.
         if (a.Stored() > kLastTitle || index < 0)
@@ -244,14 +247,14 @@ constexpr Rule kTitle{
 
 // --- Inventory and valuables ----------------------------------------------------------------------
 
-constexpr int kInventoryEntries = 320;
+constexpr int kInventoryEntries = kInventoryPlaces;
 constexpr int kInventoryCodesOffset = 569;
 constexpr int kInventoryAttributesOffset = kInventoryCodesOffset + kInventoryEntries;  // 889
 constexpr std::uint8_t kCountBits = 0x0F, kKeptAttributeBits = 0x70, kCodeBit8 = 0x80;
 constexpr std::uint32_t kMaxCount = kCountBits;
 
 constexpr Rule kInventoryEntry{
-    [](const Access& a) {
+    [](const FieldCall& a) {
         const int row = a.field.control.index;
         const std::uint8_t attribute = a.Byte(kInventoryAttributesOffset + (a.offset - kInventoryCodesOffset));
         const std::uint32_t code = a.Stored() + ((attribute & kCodeBit8) != 0 ? 256u : 0u);
@@ -259,7 +262,7 @@ constexpr Rule kInventoryEntry{
         a.view.SetCellValue(kInventoryGrid, kCountColumn, row, attribute & kCountBits);
         a.view.SetCellItemName(kInventoryGrid, kNameColumn, row, static_cast<int>(code));
     },
-    [](const Access& a) {
+    [](const FieldCall& a) {
         const int row = a.field.control.index;
         std::uint32_t code = a.view.CellValue(kInventoryGrid, kCodeColumn, row);
         // A count above 15 would spill into the kept bits 4..6, so it is held to the count's range.
@@ -276,13 +279,13 @@ constexpr Rule kInventoryEntry{
 };
 
 constexpr Rule kValuables{
-    [](const Access& a) {
+    [](const FieldCall& a) {
         const std::uint32_t bits = a.Stored();
         for (std::size_t i = 0; i < ValuableNames.size(); ++i) {
             a.view.SetChecked(CheckList::clstItem, static_cast<int>(i), (bits >> i & 1u) != 0);
         }
     },
-    [](const Access& a) {
+    [](const FieldCall& a) {
         std::uint32_t c = 0;  // bits 21..23 belong to no item and end as 0
         for (std::size_t i = 0; i < ValuableNames.size(); ++i) {
             if (a.view.Checked(CheckList::clstItem, static_cast<int>(i)))
@@ -298,8 +301,8 @@ constexpr int kPositionZOffset = 2299, kPositionXOffset = 2301, kPositionYOffset
 constexpr int kPositionCopyXOffset = 2306, kPositionCopyYOffset = 2308;
 
 constexpr Rule kPositionZ{
-    [](const Access& a) { Show(a, a.Stored()); },
-    [](const Access& a) {
+    [](const FieldCall& a) { Show(a, a.Stored()); },
+    [](const FieldCall& a) {
         // The whole position is stored here; the game's second copy of X and Y follows only a move.
         const std::uint32_t z = a.view.EditValue(kBoxZ);
         const std::uint32_t x = a.view.EditValue(kBoxX);
@@ -317,7 +320,7 @@ constexpr Rule kPositionZ{
 };
 
 constexpr Rule kPositionXY{
-    [](const Access& a) { Show(a, a.Stored()); }, [](const Access&) {},  // stored by the PositionZ step
+    [](const FieldCall& a) { Show(a, a.Stored()); }, [](const FieldCall&) {},  // stored by the PositionZ step
 };
 
 constexpr std::uint32_t kFoodShownMax = 62000;
@@ -331,13 +334,13 @@ struct FoodSplit {
 constexpr std::array<FoodSplit, 2> kFoodSplits{{{2200, {200, 2000, 0}}, {22200, {200, 2000, 20000}}}};
 
 constexpr Rule kFood{
-    [](const Access& a) {
+    [](const FieldCall& a) {
         std::uint32_t sum = 0;
         for (int w = 0; w < kFoodWords; ++w)
             sum += ReadLE(a.slot, static_cast<std::size_t>(a.offset + 2 * w), 2);
         Show(a, std::min(sum, kFoodShownMax));
     },
-    [](const Access& a) {
+    [](const FieldCall& a) {
         const std::uint32_t food = Shown(a);
         for (int w = 0; w < kFoodWords; ++w)
             WriteLE(a.slot, static_cast<std::size_t>(a.offset + 2 * w), 2, 0);
@@ -359,12 +362,12 @@ constexpr int kPastMarkOffset = 1361;
 constexpr std::uint8_t kPastMarkBit = 0x04;
 
 constexpr Rule kWorldState{
-    [](const Access& a) {
+    [](const FieldCall& a) {
         const std::uint32_t world = std::min(a.Stored() & 0x0Fu, kFutureWorld);
         a.view.SetChecked(CheckList::clstEvnt, kPastItem, world == kPastWorld);
         a.view.SetChecked(CheckList::clstEvnt, kFutureItem, world == kFutureWorld);
     },
-    [](const Access& a) {
+    [](const FieldCall& a) {
         const bool past = a.view.Checked(CheckList::clstEvnt, kPastItem);
         const std::uint32_t world = past                                               ? kPastWorld
                                     : a.view.Checked(CheckList::clstEvnt, kFutureItem) ? kFutureWorld
@@ -376,12 +379,12 @@ constexpr Rule kWorldState{
 };
 
 // Event bytes whose items are single bits; every other bit of the byte is kept.
-void LoadEventBits(const Access& a)
+void LoadEventBits(const FieldCall& a)
 {
     for (const ItemBit& b : a.field.control.bits)
         a.view.SetChecked(CheckList::clstEvnt, b.item, (a.Stored() & b.mask) != 0);
 }
-std::uint32_t StoredEventBits(const Access& a, std::uint32_t byte)
+std::uint32_t StoredEventBits(const FieldCall& a, std::uint32_t byte)
 {
     for (const ItemBit& b : a.field.control.bits) {
         byte = a.view.Checked(CheckList::clstEvnt, b.item) ? (byte | b.mask) : (byte & ~std::uint32_t{b.mask});
@@ -391,7 +394,7 @@ std::uint32_t StoredEventBits(const Access& a, std::uint32_t byte)
 
 constexpr Rule kEventBits{
     LoadEventBits,
-    [](const Access& a) { a.Write(StoredEventBits(a, a.Stored())); },
+    [](const FieldCall& a) { a.Write(StoredEventBits(a, a.Stored())); },
 };
 
 constexpr int kDaosItem = 4;
@@ -400,7 +403,7 @@ constexpr std::uint8_t kDaosSideBit = 0x10;
 
 constexpr Rule kDaosEvent{
     LoadEventBits,
-    [](const Access& a) {
+    [](const FieldCall& a) {
         a.Write(StoredEventBits(a, a.Stored()));
         if (!a.view.Checked(CheckList::clstEvnt, kDaosItem))
             a.Byte(kDaosSideOffset) &= static_cast<std::uint8_t>(~kDaosSideBit);
@@ -411,11 +414,11 @@ constexpr int kEveOfBattleItem = 8;
 constexpr std::uint8_t kEveOfBattleBit = 0x02, kEveOfBattleGroup = 0x7F;
 
 constexpr Rule kEveOfBattle{
-    [](const Access& a) {
+    [](const FieldCall& a) {
         a.view.SetChecked(CheckList::clstEvnt, kEveOfBattleItem, (a.Stored() & kEveOfBattleBit) != 0);
         LoadEventBits(a);
     },
-    [](const Access& a) {
+    [](const FieldCall& a) {
         // The event stands for a group of seven flags that the game sets together.
         std::uint32_t byte = a.Stored();
         const bool seen = (byte & kEveOfBattleBit) != 0;
@@ -437,8 +440,8 @@ struct SideBits {
 constexpr std::array<SideBits, 4> kMidgardSideBits{{{1374, 0x06}, {1375, 0x04}, {1391, 0x60}, {1397, 0x04}}};
 
 constexpr Rule kMidgardEvent{
-    [](const Access& a) { a.view.SetChecked(CheckList::clstEvnt, kMidgardItem, a.Stored() >= kMidgardCleared); },
-    [](const Access& a) {
+    [](const FieldCall& a) { a.view.SetChecked(CheckList::clstEvnt, kMidgardItem, a.Stored() >= kMidgardCleared); },
+    [](const FieldCall& a) {
         const bool checked = a.view.Checked(CheckList::clstEvnt, kMidgardItem);
         if (checked)
             a.Write(kMidgardDone);
@@ -537,7 +540,7 @@ constexpr auto PartyRecordStats(int record, int grid, int firstSoubiLabel)
         {"Luck", record + 19, 1, 1, &kNumber, Cell(grid, kLuckRow)},
         {"BaseEvasion", record + 20, 1, 1, &kNumber, Cell(grid, kBaseEvasionRow)},
         {"BaseHit", record + 21, 1, 1, &kNumber, Cell(grid, kBaseHitRow)},
-        {"Equipment", record + 22, 2, 7, &kEquipment, Cell(grid, kFirstEquipmentRow, firstSoubiLabel)},
+        {"Equipment", record + 22, 2, kEquipmentSlots, &kEquipment, Cell(grid, kFirstEquipmentRow, firstSoubiLabel)},
         {"Experience", record + 36, 3, 1, &kKeptAboveShown<kExperienceShownMax>, Cell(grid, kExperienceRow)},
     });
 }
@@ -622,11 +625,11 @@ void Transfer(Slot slot, FieldView& view, Direction dir, int offset, int width)
     const Field* field = FieldAt(offset, width);
     if (field == nullptr)
         return;
-    const Access access{slot, view, *field, offset, width};
+    const FieldCall call{slot, view, *field, offset, width};
     if (dir == Direction::Load)
-        field->rule->load(access);
+        field->rule->load(call);
     else
-        field->rule->store(access);
+        field->rule->store(call);
 }
 
 }  // namespace
@@ -715,21 +718,12 @@ void FillMasteryTable(SaveFile& save, FieldView& view)
 
 namespace {
 
-WalkRow RowOf(std::string_view name, int offset, int width, int count, const Control& c)
-{
-    using Shown = WalkRow::Shown;
-    constexpr std::array<Shown, 5> kShown{Shown::None, Shown::Cell, Shown::Box, Shown::Items, Shown::Combo};
-    const Shown shown = kShown[static_cast<std::size_t>(c.kind)];
-    const int index = c.kind == Control::Kind::Items && !c.bits.empty() ? c.bits.front().item : c.index;
-    return WalkRow{name, offset, width, count, shown, c.number, index, c.list, c.combo};
-}
-
 template <std::size_t N>
 std::vector<WalkRow> RowsOf(const std::array<FieldGroup, N>& groups)
 {
     std::vector<WalkRow> rows;
     for (const FieldGroup& g : groups)
-        rows.push_back(RowOf(g.name, g.offset, g.width, g.count, g.first));
+        rows.push_back(WalkRow{g.name, g.offset, g.width, g.count});
     return rows;
 }
 
@@ -737,14 +731,10 @@ std::vector<WalkRow> RowsOf(const std::array<FieldGroup, N>& groups)
 
 std::vector<WalkRow> CommonWalkRows() { return RowsOf(kCommonGroups); }
 std::vector<WalkRow> CompanionWalkRows() { return RowsOf(kCompanionGroups); }
-WalkRow MasteryRow()
-{
-    return RowOf(kMasteryField.name, kMasteryField.offset, kMasteryField.width, 1, kMasteryField.control);
-}
+WalkRow MasteryRow() { return WalkRow{kMasteryField.name, kMasteryField.offset, kMasteryField.width, 1}; }
 WalkRow SpellFlagsRow()
 {
-    return RowOf(kSpellFlagsField.name, kSpellFlagsField.offset, kSpellFlagsField.width, kSpellFlagBytes,
-                 kSpellFlagsField.control);
+    return WalkRow{kSpellFlagsField.name, kSpellFlagsField.offset, kSpellFlagsField.width, kSpellFlagBytes};
 }
 int CompanionRecordStart(int companionNo) { return RecordOffset(companionNo); }
 int SpellFlagsStart(int companionNo) { return SpellFlagsOffset(companionNo); }

@@ -17,9 +17,8 @@ void WalkCommonFields(SaveFile& save, FieldView& view, Direction dir);
 void WalkCompanionFields(SaveFile& save, FieldView& view, Direction dir);
 void TransferSkillMastery(SaveFile& save, FieldView& view, Direction dir);
 void TransferCompanionSpells(SaveFile& save, FieldView& view, Direction dir);
-// The spell-list refresh: the view rebuilds clstJutu for the character chosen in cmbChara (every
-// time when `rebuild` is true, otherwise only for another character), and a list rebuilt for a
-// loaded slot shows the spell flags of position CompanionNo.
+// The spell-list refresh, as FieldView::FillSpellList states it: the view's step, then the slot's
+// spell flags of position CompanionNo when the view asks for them.
 void RefreshSpellList(SaveFile& save, FieldView& view, bool rebuild);
 // The load sequence that an open and a slot switch run: every control of the three pages shows the
 // current slot (the common walk, the mastery byte, the companion's record, then its spell list).
@@ -36,19 +35,12 @@ inline constexpr int kMasteryTableOffset = 550;
 void FillMasteryTable(SaveFile& save, FieldView& view);
 
 // The rows of the walks' tables, as the format's documentation lists them: `count` fields of one
-// width side by side, and the control that shows the first of them (the next ones show in the
-// next rows or items).
+// width side by side. What a field shows, LoadField on a view tells.
 struct WalkRow {
-    enum class Shown : std::uint8_t { None, Cell, Box, Items, Combo };
     std::string_view name;
     int offset;  // in the slot; for the companion walk, in the party record
     int width;
     int count;
-    Shown shown;
-    int number;  // the grid (Cell) or the box (Box)
-    int index;   // the row (Cell) or the first item (Items)
-    CheckList list;
-    Combo combo;
 };
 std::vector<WalkRow> CommonWalkRows();      // WalkCommonFields, in the order it visits them
 std::vector<WalkRow> CompanionWalkRows();   // WalkCompanionFields, at offsets in the party record
