@@ -1,11 +1,14 @@
 #include "cli/FieldListing.h"
 
+#include "cli/DocumentShape.h"
+#include "cli/WalkControls.h"
 #include "savedata/FieldMap.h"
 #include "savedata/Limits.h"
 #include "savedata/NameTables.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,109 +22,117 @@ using savedata::WalkRow;
 
 constexpr std::array<std::string_view, 2> kComboNames{"cmbChara", "cmbTitle"};
 
-// A window that notes every control a field's Load shows it in, so that the listing says what the
-// rules do rather than what a second table claims.
-class ShownIn final : public savedata::FieldView {
-public:
-    // The controls the field at `offset` (in the slot) shows in, as "sGrid1 row 3", "clstEvnt items 5, 7, 9".
-    static std::string Of(int offset, int width)
-    {
-        savedata::SaveFile save;
-        ShownIn view;
-        savedata::LoadField(save, view, offset, width);
-        std::string text;
-        for (const auto& [control, numbers] : view.shown_) {
-            if (!text.empty())
-                text += ", ";
-            text += control + Numbers(numbers);
+// " item 3", " items 5, 7, 9", " items 0..20"; the word comes with the control's name.
+std::string Numbers(const std::vector<int>& numbers)
+{
+    if (numbers.empty())
+        return {};
+    std::string text = numbers.size() == 1 ? " " : "s ";
+    for (std::size_t i = 0; i < numbers.size();) {
+        std::size_t j = i;
+        while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1)
+            ++j;
+        if (i != 0)
+            text += ", ";
+        text += std::to_string(numbers[i]);
+        if (j >= i + 2)
+            text += ".." + std::to_string(numbers[j]);
+        else if (j == i + 1)
+            text += ", " + std::to_string(numbers[j]);
+        i = j + 1;
+    }
+    return text;
+}
+
+// The controls as the form names them, "sGrid1 row 3 col 1", "clstEvnt items 5, 7, 9", "cmbChara, chkNpc":
+// the cells of one row and the items of one list together.
+std::string Named(const std::vector<Control>& controls)
+{
+    std::vector<std::pair<std::string, std::vector<int>>> named;
+    for (const Control& c : controls) {
+        std::string name;
+        int number = -1;
+        switch (c.kind) {
+        case Control::Kind::Cell:
+            name = "sGrid" + std::to_string(c.number) + " row " + std::to_string(c.row) + " col";
+            number = c.column;
+            break;
+        case Control::Kind::Box: name = "txtValue" + std::to_string(c.number); break;
+        case Control::Kind::Item:
+            name = std::string(savedata::kCheckListNames[static_cast<std::size_t>(c.number)]) + " item";
+            number = c.row;
+            break;
+        case Control::Kind::Combo: name = kComboNames[static_cast<std::size_t>(c.number)]; break;
+        case Control::Kind::Npc: name = "chkNpc"; break;
+        case Control::Kind::Label: name = "lblSoubi" + std::to_string(c.number); break;
         }
-        return text;
-    }
-
-    // " item 3", " items 5, 7, 9", " items 0..20"; the word comes with the control's name.
-    static std::string Numbers(const std::vector<int>& numbers)
-    {
-        if (numbers.empty())
-            return {};
-        std::string text = numbers.size() == 1 ? " " : "s ";
-        for (std::size_t i = 0; i < numbers.size();) {
-            std::size_t j = i;
-            while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1)
-                ++j;
-            if (i != 0)
-                text += ", ";
-            text += std::to_string(numbers[i]);
-            if (j >= i + 2)
-                text += ".." + std::to_string(numbers[j]);
-            else if (j == i + 1)
-                text += ", " + std::to_string(numbers[j]);
-            i = j + 1;
-        }
-        return text;
-    }
-
-    std::string CellText(int, int, int) const override { return {}; }
-    void SetCellText(int grid, int col, int row, std::string_view) override
-    {
-        Note("sGrid" + std::to_string(grid) + " row " + std::to_string(row) + " col", col);
-    }
-    std::string EditText(int) const override { return {}; }
-    void SetEditText(int box, std::string_view) override { Note("txtValue" + std::to_string(box)); }
-    bool Checked(savedata::CheckList, int) const override { return false; }
-    void SetChecked(savedata::CheckList list, int item, bool) override
-    {
-        Note(std::string(savedata::CheckListName(list)) + " item", item);
-    }
-    int ItemCount(savedata::CheckList) const override { return 0; }
-    int ItemIndex(savedata::Combo) const override { return 0; }
-    void SetItemIndex(savedata::Combo combo, int) override
-    {
-        Note(std::string(kComboNames[static_cast<std::size_t>(combo)]));
-    }
-    bool NpcChecked() const override { return false; }
-    void SetNpcChecked(bool) override { Note("chkNpc"); }
-    void SetSoubiCaption(int number, std::string_view) override { Note("lblSoubi" + std::to_string(number)); }
-    void SetMasteryBoxEnabled(bool) override {}
-    bool FillSpellList(bool) override { return false; }
-    int CompanionNo() const override { return 2; }
-    int SkillIndex() const override { return 0; }
-    int ShownCharacter() const override { return kLongestSpellList; }
-
-private:
-    static constexpr int kLongestSpellList = 3;  // アーチェ, 24 spells
-    void Note(const std::string& control, int number = -1)
-    {
-        auto it = std::find_if(shown_.begin(), shown_.end(), [&](const auto& s) { return s.first == control; });
-        if (it == shown_.end())
-            it = shown_.insert(shown_.end(), {control, {}});
-        if (number >= 0 && std::find(it->second.begin(), it->second.end(), number) == it->second.end())
+        auto it = std::find_if(named.begin(), named.end(), [&](const auto& n) { return n.first == name; });
+        if (it == named.end())
+            it = named.insert(named.end(), {name, {}});
+        if (number >= 0)
             it->second.push_back(number);
     }
-    std::vector<std::pair<std::string, std::vector<int>>> shown_;
-};
+    std::string text;
+    for (const auto& [name, numbers] : named)
+        text += (text.empty() ? "" : ", ") + name + Numbers(numbers);
+    return text;
+}
 
-// The largest value the window lets the row's control hold; null where it shows flags or nothing.
-ordered_json LimitOf(const WalkRow& row)
+// The JSON path of the document that shows a control's value, with [] for an array's entries; the
+// companion walk's controls are those of a position.
+std::string PathOf(const Control& control, bool companion)
 {
-    switch (row.shown) {
-    case WalkRow::Shown::Cell: return savedata::CellRuleOf(row.number, savedata::kValueColumn, row.index)->largest;
-    case WalkRow::Shown::Box: return *savedata::EditBoxLimit(row.number);
-    case WalkRow::Shown::Combo:
-        return row.combo == savedata::Combo::cmbChara ? savedata::CharacterNames.size() - 1
-                                                      : savedata::TitleNames.size() - 1;
+    static const auto paths = [] {
+        std::map<std::pair<Control, bool>, std::string> found;
+        ForEachLeaf([&found](const Node& leaf, const Place& at) {
+            if (const auto c = ControlOf(leaf, at))
+                found.emplace(std::pair{*c, at.position != 0},
+                              leaf.holds == Holds::Choice ? at.pattern + "/index" : at.pattern);
+        });
+        return found;
+    }();
+    const auto it = paths.find({control, companion});
+    return it == paths.end() ? std::string{} : it->second;
+}
+
+// The largest value the window lets a control hold; null where it shows a flag or a name.
+ordered_json LimitOf(const Control& c)
+{
+    switch (c.kind) {
+    case Control::Kind::Cell: {
+        const auto rule = savedata::CellRuleOf(c.number, c.column, c.row);
+        return rule ? ordered_json(rule->largest) : ordered_json(nullptr);
+    }
+    case Control::Kind::Box: return *savedata::EditBoxLimit(c.number);
+    case Control::Kind::Combo:
+        return (c.number == static_cast<int>(savedata::Combo::cmbChara) ? savedata::CharacterNames.size()
+                                                                        : savedata::TitleNames.size()) -
+               1;
     default: return nullptr;
     }
 }
 
 // `base` is where the row's offsets start in the slot: 0, or the first companion's record or spell flags.
+// The paths and limits are those of every value the row's first field shows.
 ordered_json Entry(const WalkRow& row, int offset, int base = 0)
 {
+    const std::vector<Control> controls = ControlsOf(base + offset, row.width);
+    ordered_json paths = ordered_json::array(), limits = ordered_json::array();
+    for (const Control& c : controls) {
+        const std::string path = PathOf(c, base != 0);
+        if (path.empty() || std::find(paths.begin(), paths.end(), path) != paths.end())
+            continue;
+        paths.push_back(path);
+        limits.push_back(LimitOf(c));
+    }
     return ordered_json{{"name", row.name},
                         {"offset", offset},
                         {"width", row.width},
                         {"count", row.count},
-                        {"shown_in", ShownIn::Of(base + offset, row.width)},
-                        {"limit", LimitOf(row)}};
+                        {"shown_in", Named(controls)},
+                        {"limit", controls.empty() ? ordered_json(nullptr) : LimitOf(controls.front())},
+                        {"paths", paths},
+                        {"limits", limits}};
 }
 
 ordered_json Entries(const std::vector<WalkRow>& rows, int base = 0)
@@ -163,20 +174,49 @@ ordered_json FieldListing()
 
 void PrintFieldListing(const ordered_json& listing, std::ostream& out)
 {
-    const auto print = [&out](const ordered_json& e) {
-        const std::string limit = e["limit"].is_null() ? "-" : e["limit"].dump();
-        char line[256];
-        const auto offset = e["offset"].get<int>();
+    const auto nameOf = [](const ordered_json& e) {
         std::string name = e["name"].get<std::string>();
         if (e.contains("skill"))
             name += "[" + std::to_string(e["skill"].get<int>()) + "]";
-        std::snprintf(line, sizeof line, "  %-16s %5d (0x%03X) %5d %5d  %-30s %s", name.c_str(), offset, offset,
-                      e["width"].get<int>(), e["count"].get<int>(), e["shown_in"].get<std::string>().c_str(),
-                      limit.c_str());
+        return name;
+    };
+    const auto joined = [](const ordered_json& values) {
+        std::string text;
+        for (const auto& v : values)
+            text += (text.empty() ? "" : ", ") + (v.is_string() ? v.get<std::string>() : v.is_null() ? "-" : v.dump());
+        return text.empty() ? std::string("-") : text;
+    };
+    std::vector<const ordered_json*> rows;
+    for (const char* walk : {"common", "mastery", "companion"}) {
+        for (const auto& e : listing[walk])
+            rows.push_back(&e);
+    }
+    rows.push_back(&listing["spell_flags"]);
+    // Every column as wide as its longest entry, in every section alike.
+    std::size_t nameWidth = std::string_view("name").size(), shownWidth = std::string_view("shown in").size(),
+                pathWidth = std::string_view("JSON path").size();
+    for (const ordered_json* e : rows) {
+        nameWidth = std::max(nameWidth, nameOf(*e).size());
+        shownWidth = std::max(shownWidth, (*e)["shown_in"].get<std::string>().size());
+        pathWidth = std::max(pathWidth, joined((*e)["paths"]).size());
+    }
+    const auto cell = [](std::string text, std::size_t width) {
+        text.resize(std::max(text.size(), width), ' ');
+        return text;
+    };
+    const auto print = [&](const ordered_json& e) {
+        char numbers[64];
+        const auto offset = e["offset"].get<int>();
+        std::snprintf(numbers, sizeof numbers, "%5d (0x%03X) %5d %5d", offset, offset, e["width"].get<int>(),
+                      e["count"].get<int>());
+        std::string line = "  " + cell(nameOf(e), nameWidth) + " " + numbers + "  " +
+                           cell(e["shown_in"].get<std::string>(), shownWidth) + "  " +
+                           cell(joined(e["paths"]), pathWidth) + "  " + joined(e["limits"]);
         out << line << '\n';
     };
-    const char* header = "  name             offset         width count  shown in (the first field)     limit\n";
-    out << "WalkCommonFields, offsets in the slot:\n" << header;
+    const std::string header = "  " + cell("name", nameWidth) + " offset        width count  " +
+                               cell("shown in", shownWidth) + "  " + cell("JSON path", pathWidth) + "  limit\n";
+    out << "WalkCommonFields, offsets in the slot (the first field of each row):\n" << header;
     for (const auto& e : listing["common"])
         print(e);
     out << "\nTransferSkillMastery, byte of the selected skill:\n" << header;

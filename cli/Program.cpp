@@ -1,5 +1,6 @@
 #include "cli/Program.h"
 
+#include "cli/DocumentFormat.h"
 #include "cli/FieldListing.h"
 #include "cli/NameListing.h"
 #include "cli/SaveAccess.h"
@@ -10,9 +11,12 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -50,24 +54,37 @@ CLI::Option* FileArgument(CLI::App& command, std::filesystem::path& file, const 
     return command.add_option(name, file, help);
 }
 
-// The document of `load`, from a file or (for "-") from standard input.
-nlohmann::json ParseDocument(const std::string& path, std::istream& in)
+// The text of `load`'s document, from a file or (for "-") from standard input.
+std::string DocumentText(const std::string& path, std::istream& in)
+{
+    if (path == "-")
+        return {std::istreambuf_iterator<char>(in), {}};
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+        throw CommandError(AboutFile(path, "is a directory, not a document"));
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        throw CommandError(AboutFile(path, std::string("cannot be opened for reading: ") + std::strerror(errno)));
+    std::string text{std::istreambuf_iterator<char>(file), {}};
+    if (file.bad())
+        throw CommandError(AboutFile(path, std::string("cannot be read: ") + std::strerror(errno)));
+    return text;
+}
+
+// The document of `load`; a fault in it names the source and ends the command before anything is written.
+nlohmann::json ReadDocument(const std::string& path, std::istream& in)
 {
     const std::string source = path == "-" ? "<stdin>" : path;
-    std::ifstream file;
-    if (path != "-") {
-        file.open(path, std::ios::binary);
-        if (!file)
-            throw CommandError(AboutFile(source, "cannot be opened for reading"));
-    }
     try {
-        return nlohmann::json::parse(path == "-" ? in : file);
+        return ParseDocument(DocumentText(path, in));
     } catch (const nlohmann::json::parse_error& e) {
         // Without the library's own prefix: "[json.exception.parse_error.101] parse error at line 1, ..."
         std::string what = e.what();
         if (const auto at = what.find("] "); at != std::string::npos)
             what.erase(0, at + 2);
         throw CommandError(AboutFile(source, "does not parse as JSON: " + what + "; nothing was written"));
+    } catch (const DocumentError& e) {
+        throw CommandError(AboutFile(source, e.what()) + "; nothing was written");
     }
 }
 
@@ -170,30 +187,46 @@ Runner LoadCommand(CLI::App& command)
         std::filesystem::path file;
         std::optional<int> slot;
         std::string document = "-";
+        bool dryRun = false;
     };
     auto args = std::make_shared<Args>();
     FileArgument(command, args->file)->required();
     SlotOption(command, "--slot", args->slot, "the slot (" + SlotRange() + "), which must hold a save")->required();
     command.add_option("JSON", args->document, "the document, or - (the default) for standard input");
+    command.add_flag("--dry-run,-n", args->dryRun, "write nothing; print what the load would change, as diff does");
     return [args](const Context& c) {
-        savedata::SaveFile save = ReadSave(args->file, Access::Write, c.files);
+        savedata::SaveFile save = ReadSave(args->file, args->dryRun ? Access::Inspect : Access::Write, c.files);
         SelectSlot(save, *args->slot);
         const std::string source = args->document == "-" ? "<stdin>" : args->document;
-        const nlohmann::json document = ParseDocument(args->document, c.io.in);
+        const nlohmann::json document = ReadDocument(args->document, c.io.in);
+        const savedata::SaveFile before = save;
         std::vector<std::string> warnings;
         try {
             warnings = ApplyDocument(save, document);
         } catch (const DocumentError& e) {
             throw CommandError(AboutFile(source, e.what()) + "; nothing was written");
         }
+        save.SealSlot();
+        for (const std::string& w : warnings)
+            c.io.err << kProgram << ": warning: " << AboutFile(source, w) << '\n';
+        const std::string slot = "slot " + std::to_string(*args->slot);
+        if (args->dryRun) {
+            savedata::SaveFile shown = before;
+            for (const std::string& line : Differences(DumpSlot(shown), DumpSlot(save)))
+                c.io.out << slot << ": " << line << '\n';
+            return kSuccess;
+        }
+        const auto bytes = save.CurrentSlot();
+        if (std::equal(bytes.begin(), bytes.end(), before.CurrentSlot().begin())) {
+            c.io.out << AboutFile(args->file, slot + " unchanged; nothing written") << '\n';
+            return kSuccess;
+        }
         try {
             WriteSlot(save, *args->slot, [&] { warnings = ApplyDocument(save, document); });
         } catch (const savedata::FileError& e) {
             throw CommandError(AboutFile(args->file, std::string("slot not written: ") + e.what()));
         }
-        for (const std::string& w : warnings)
-            c.io.err << kProgram << ": warning: " << AboutFile(source, w) << '\n';
-        c.io.out << AboutFile(args->file, "slot " + std::to_string(*args->slot) + " written") << '\n';
+        c.io.out << AboutFile(args->file, slot + " written") << '\n';
         return kSuccess;
     };
 }
@@ -253,76 +286,222 @@ Runner NamesCommand(CLI::App& command)
     };
 }
 
-// The commands, in the order the help lists them.
+Runner SchemaCommand(CLI::App&)
+{
+    return [](const Context& c) {
+        c.io.out << DocumentSchema().dump(2) << '\n';
+        return kSuccess;
+    };
+}
+
+// The commands, in the order the help lists them: a line for the list of commands, the command's
+// own description and its examples.
 struct Command {
     const char* name;
+    const char* summary;
     const char* about;
+    const char* examples;
     Define define;
 };
 const Command kCommands[] = {
-    {"info",
+    {"info", "each slot: its save, seal, level, play time, money",
      "Show the file's size and, for each slot, whether it holds a save, whether its seal is right, and the "
      "lead's level, play time and money.",
-     InfoCommand},
-    {"check",
+     "solmerica-save info game.srm\nsolmerica-save info --json game.srm | jq '.slots[0]'", InfoCommand},
+    {"check", "exit 0 when every save is sealed right, 1 when not",
      "One line per file: every slot that holds a save is sealed right (slot index byte and checksum byte), or "
      "each bad slot with the found and expected bytes. Exit 0 when every file is sealed right, 1 when any is not.",
-     CheckCommand},
-    {"seal",
+     "solmerica-save check game.srm && echo sealed\nsolmerica-save check --quiet *.srm || echo 'a save needs: seal'", CheckCommand},
+    {"seal", "seal the saves anew after an edit in a hex editor",
      "Recompute the slot index byte and checksum byte of every slot that holds a save (or of one slot) and "
      "write only the slots whose seal changes, as the window saves; print what changed.",
-     SealCommand},
-    {"dump",
+     "solmerica-save seal game.srm\nsolmerica-save seal game.srm --slot 2", SealCommand},
+    {"dump", "write a slot's values as JSON",
      "Write the slot's values as JSON on stdout, as the window shows them (format: "
-     "/usr/share/doc/solmerica-save/save-json.md).",
-     DumpCommand},
-    {"load",
+     "/usr/share/doc/solmerica-save/save-json.md; "
+     "solmerica-save schema prints its JSON Schema).",
+     "solmerica-save dump game.srm --slot 1 > slot1.json", DumpCommand},
+    {"load", "enter a JSON document into a slot, as typed values",
      "Enter a JSON document (as dump writes it) into the slot as the window takes typed values, then seal the "
      "slot and write it as the window saves. Keys left out keep the slot's values; a value above its limit is "
-     "brought down to it with a warning; anything else that is wrong is an error, and then nothing is written.",
+     "brought down to it with a warning; anything else that is wrong is an error, and then nothing is written. "
+     "A load that changes no byte writes nothing.",
+     "solmerica-save dump game.srm --slot 1 | jq '.world.money = 50000' > edit.json\n"
+     "solmerica-save load game.srm --slot 1 edit.json --dry-run\n"
+     "solmerica-save load game.srm --slot 1 edit.json",
      LoadCommand},
-    {"diff",
+    {"diff", "list the values that differ between two slots",
      "List the values that differ between the same slot of two files, or between two slots of one file "
      "(--other-slot), by name, old -> new; exit 1 when they differ.",
+     "solmerica-save diff before.srm after.srm --slot 1\nsolmerica-save diff game.srm --slot 1 --other-slot 2",
      DiffCommand},
-    {"fields",
-     "List the save format as the load and store walks define it: name, offset, width, count and limit of "
-     "every field.",
+    {"fields", "list the save format: every field of the walks",
+     "List the save format as the load and store walks define it: name, offset, width, count, the controls "
+     "and JSON paths that show it, and the limit of every field.",
+     "solmerica-save fields\nsolmerica-save fields --json | jq '.common[] | select(.name == \"Money\")'",
      FieldsCommand},
-    {"names",
+    {"names", "list a name table: items, titles, characters, skills, spells, events",
      "List a name table with the numbers a document gives its entries: items (codes 0..319), titles, "
      "characters, skills, spells CHARACTER, events, valuables.",
-     NamesCommand},
+     "solmerica-save names items | grep グミ\nsolmerica-save names spells 3 --json", NamesCommand},
+    {"schema", "print the JSON Schema of dump's and load's documents",
+     "Print the JSON Schema (draft 2020-12) of the document that dump writes and load takes.",
+     "solmerica-save schema > solmerica-save.schema.json", SchemaCommand},
 };
+
+// Text laid out in lines of at most `width` characters, broken between words.
+std::string Wrapped(std::string_view text, std::size_t width = 80)
+{
+    std::string out, line;
+    std::istringstream words{std::string(text)};
+    for (std::string word; words >> word;) {
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            out += line + '\n';
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    return out + line;
+}
+
+std::string Indented(std::string_view lines)
+{
+    std::string out = "  ";
+    for (const char c : lines)
+        out += c == '\n' ? std::string("\n  ") : std::string(1, c);
+    return out;
+}
+
+// The edits that turn one word into another, for suggesting the command meant.
+std::size_t Distance(std::string_view a, std::string_view b)
+{
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+const Command* Find(std::string_view name)
+{
+    const auto it =
+        std::find_if(std::begin(kCommands), std::end(kCommands), [name](const Command& c) { return name == c.name; });
+    return it == std::end(kCommands) ? nullptr : it;
+}
+
+// A usage error: what was typed, and where to read how the command is used.
+class UsageError : public std::runtime_error {
+public:
+    UsageError(const std::string& what, const std::string& command)
+        : std::runtime_error(what + "\nsee '" + std::string(kProgram) + (command.empty() ? "" : " " + command) +
+                             " --help'")
+    {}
+};
+
+// What CLI11 would not name by itself: an unknown command (with the closest one) and an unknown option.
+void CheckTyped(const CLI::App& app, int argc, const char* const* argv)
+{
+    if (argc < 2 || argv[1][0] == '-')
+        return;
+    const std::string typed = argv[1];
+    const Command* command = Find(typed);
+    if (command == nullptr) {
+        std::string message = "'" + typed + "' is not a subcommand";
+        const Command* closest = nullptr;
+        std::size_t best = 3;  // at most two edits away
+        for (const Command& c : kCommands) {
+            if (const std::size_t d = Distance(typed, c.name); d < best)
+                best = d, closest = &c;
+        }
+        if (closest != nullptr)
+            message += "; did you mean '" + std::string(closest->name) + "'?";
+        throw UsageError(message, {});
+    }
+    const CLI::App* sub = app.get_subcommand(typed);
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--")
+            return;
+        if (arg.size() < 2 || arg[0] != '-' || arg == "-h" || arg == "--help")
+            continue;
+        const std::string name = arg.substr(0, arg.find('='));
+        const bool shortFlags = name[1] != '-';
+        if (sub->get_option_no_throw(shortFlags ? name.substr(0, 2) : name) == nullptr)
+            throw UsageError("unknown option '" + name + "' for " + typed, typed);
+    }
+}
 
 }  // namespace
 
 int Run(int argc, const char* const* argv, Streams io, savedata::FileServices& files)
 {
-    CLI::App app("Inspect, check, seal, dump, load and compare the save slots of Solmerica (.srm files).", kProgram);
+    CLI::App app(Wrapped("Inspect, check, seal, dump, load and compare the save slots of Solmerica (.srm files). "
+                         "Exit status: 0 success, 1 the answer is no (a bad seal, a difference), 2 an error."),
+                 kProgram);
     app.set_version_flag("--version", std::string(kProgram) + " " + SOLMERICA_VERSION);
     app.require_subcommand(1);
-    app.footer("Exit status: 0 success, 1 the answer is no (a bad seal, a difference), 2 an error.");
+    app.get_formatter()->column_width(22);  // shared by the commands' help
+    app.footer(Wrapped("Each command's --help describes it, with examples. The format of dump and load: "
+                       "docs/save-json.md."));
 
     Runner chosen;
     for (const Command& command : kCommands) {
-        CLI::App* sub = app.add_subcommand(command.name, command.about);
+        CLI::App* sub = app.add_subcommand(command.name, command.summary);
+        sub->footer(Wrapped(command.about) + "\n\nExamples:\n" + Indented(command.examples));
         Runner run = command.define(*sub);
         sub->callback([&chosen, run] { chosen = run; });
     }
 
+    int status = kError;
     try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        const int status = app.exit(e, io.out, io.err);
-        return status == 0 ? kSuccess : kError;
-    }
-    try {
-        return chosen({io, files});
-    } catch (const CommandError& e) {
+        CheckTyped(app, argc, argv);
+        try {
+            app.parse(argc, argv);
+        } catch (const CLI::CallForHelp& e) {
+            status = app.exit(e, io.out, io.err);
+        } catch (const CLI::CallForVersion& e) {
+            status = app.exit(e, io.out, io.err);
+        } catch (const CLI::ParseError& e) {
+            const std::string command = argc >= 2 && Find(argv[1]) != nullptr ? argv[1] : "";
+            std::string what = e.what();
+            if (what == "A subcommand is required")
+                what = "a subcommand is required: " + [] {
+                    std::string names;
+                    for (const Command& c : kCommands)
+                        names += (names.empty() ? "" : ", ") + std::string(c.name);
+                    return names;
+                }();
+            throw UsageError(what, command);
+        }
+        if (chosen)
+            status = chosen({io, files});
+    } catch (const UsageError& e) {
         io.err << kProgram << ": " << e.what() << '\n';
         return kError;
+    } catch (const CommandError& e) {
+        io.err << kProgram << ": " << e.what() << '\n';
+        status = kError;
+    } catch (const std::exception& e) {
+        // Whatever else stops a command is an error like the others, never an abort.
+        io.err << kProgram << ": " << e.what() << '\n';
+        status = kError;
     }
+    // Output that cannot be written is an error, as it is for cat and git: nothing may pass for printed.
+    io.out.flush();
+    if (!io.out) {
+        const int error = errno;
+        io.err << kProgram << ": write error: " << (error != 0 ? std::strerror(error) : "output failed") << '\n';
+        return kError;
+    }
+    return status;
 }
 
 }  // namespace savecli

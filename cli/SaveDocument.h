@@ -1,18 +1,16 @@
 #pragma once
 
+#include "cli/DocumentShape.h"
 #include "savedata/SaveFile.h"
 
 #include <nlohmann/json.hpp>
 
-#include <map>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace savecli {
-
-inline constexpr std::string_view kDocumentFormat = "solmerica-save/1";
 
 // A fault in a document: the JSON pointer of the value (e.g. "/inventory/12/count") and what is wrong.
 class DocumentError : public std::runtime_error {
@@ -22,17 +20,18 @@ public:
     {}
 };
 
-// Where each value of a document comes in the walks, by its JSON pointer: a lower number is shown
-// earlier by the load sequence (the first selection's walks, then each companion position in turn).
-using WalkOrders = std::map<std::string, long>;
+// The text of a document. A key given twice in one object is a DocumentError that names it; text
+// that is not JSON throws nlohmann::json::parse_error.
+nlohmann::json ParseDocument(std::string_view text);
 
-// The current slot's values as the window shows them: the load sequence runs once for every
-// companion position and once for every skill with a mastery, and the document takes what each shows.
-nlohmann::ordered_json DumpSlot(savedata::SaveFile& save, WalkOrders* orders = nullptr);
+// The current slot's values as the window shows them, read once each: the load sequence shows the
+// first selection, and the document selects each companion position and each skill with a mastery
+// in turn, as the window's radio buttons and skill list do.
+nlohmann::ordered_json DumpSlot(savedata::SaveFile& save);
 
-// The reverse, into the current slot of `save` (in memory): for each companion position and each
-// skill with a mastery in turn, the slot is loaded into a view, the document's values for what that
-// view shows are entered as the window takes typed values, and the store sequence writes them back.
+// The reverse, into the current slot of `save` (in memory): the slot is shown as the window shows
+// it, the document's values are entered as the window takes typed values (selecting positions and
+// skills as they come, every position once at least), and the store sequence writes them back.
 // Keys left out keep the slot's values. Returns one warning per value brought down to its limit.
 // Throws DocumentError for anything else the window could not take; the caller then writes nothing.
 std::vector<std::string> ApplyDocument(savedata::SaveFile& save, const nlohmann::json& document);

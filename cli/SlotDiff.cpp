@@ -2,9 +2,9 @@
 
 #include "cli/SaveAccess.h"
 #include "cli/SaveDocument.h"
+#include "cli/WalkControls.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace savecli {
 
@@ -12,72 +12,53 @@ namespace {
 
 using nlohmann::ordered_json;
 
-// A value with the name beside it, when its object names what the value is the code of.
-std::string Shown(const ordered_json& value, const ordered_json& object)
+// The value at a JSON pointer, or nullptr where the document has none.
+const ordered_json* Find(const ordered_json& document, const std::string& pointer)
 {
-    std::string text = value.dump();
-    const auto name = object.find("name");
-    if (name != object.end() && name->is_string())
-        text += " (" + name->get<std::string>() + ")";
-    return text;
+    const ordered_json::json_pointer at(pointer);
+    return document.contains(at) ? &document.at(at) : nullptr;
 }
 
-using Lines = std::vector<std::pair<std::string, std::string>>;  // JSON pointer, line
-
-void Compare(const ordered_json& a, const ordered_json& b, const std::string& pointer, Lines& out)
+// The name beside a value in its object (a code's item, an entry's name), or nullptr.
+const ordered_json* NameBeside(const ordered_json& document, const std::string& pointer)
 {
-    if (a.is_object() && b.is_object()) {
-        for (const auto& [key, value] : a.items()) {
-            if (key == "name" || !b.contains(key))
-                continue;
-            const ordered_json& other = b.at(key);
-            const std::string at = pointer + "/" + key;
-            if (value.is_structured() || other.is_structured()) {
-                Compare(value, other, at, out);
-                continue;
-            }
-            if (value == other)
-                continue;
-            const bool sameName = a.value("name", ordered_json()) == b.value("name", ordered_json());
-            if (sameName && a.contains("name")) {
-                // A flag or count of a named entry: the name says which entry, once.
-                out.emplace_back(at, at + " (" + a.at("name").get<std::string>() + "): " + value.dump() + " → " +
-                                         other.dump());
-            } else {
-                out.emplace_back(at, at + ": " + Shown(value, a) + " → " + Shown(other, b));
-            }
-        }
-        return;
-    }
-    if (a.is_array() && b.is_array()) {
-        for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
-            Compare(a[i], b[i], pointer + "/" + std::to_string(i), out);
-        // Spell lists differ in length when the character does; the character's line says so.
-        return;
-    }
-    if (a != b)
-        out.emplace_back(pointer, pointer + ": " + a.dump() + " → " + b.dump());
+    const ordered_json* name = Find(document, pointer.substr(0, pointer.rfind('/')) + "/name");
+    return name != nullptr && name->is_string() ? name : nullptr;
+}
+
+std::string WithName(const ordered_json& value, const ordered_json* name)
+{
+    return value.dump() + (name != nullptr ? " (" + name->get<std::string>() + ")" : "");
 }
 
 }  // namespace
 
-std::vector<std::string> Differences(const ordered_json& before, const ordered_json& after,
-                                     const std::map<std::string, long>& orders)
+std::vector<std::string> Differences(const ordered_json& before, const ordered_json& after)
 {
-    Lines lines;
-    for (const auto& [key, value] : before.items()) {
-        if (key == "format" || key == "slot" || !after.contains(key))
-            continue;
-        Compare(value, after.at(key), "/" + key, lines);
-    }
-    const auto order = [&orders](const std::string& pointer) {
-        const auto it = orders.find(pointer);
-        return it == orders.end() ? std::numeric_limits<long>::max() : it->second;
-    };
-    std::stable_sort(lines.begin(), lines.end(),
-                     [&](const auto& x, const auto& y) { return order(x.first) < order(y.first); });
+    std::vector<std::pair<long, std::string>> lines;
+    ForEachLeaf([&](const Node& leaf, const Place& at) {
+        const auto control = ControlOf(leaf, at);
+        if (!control)
+            return;
+        // A choice differs in its index; its name goes with it.
+        const std::string pointer = leaf.holds == Holds::Choice ? at.pointer + "/index" : at.pointer;
+        const ordered_json* a = Find(before, pointer);
+        const ordered_json* b = Find(after, pointer);
+        if (a == nullptr || b == nullptr || *a == *b)
+            return;
+        const ordered_json *nameA = NameBeside(before, pointer), *nameB = NameBeside(after, pointer);
+        std::string line;
+        if (nameA != nullptr && nameB != nullptr && *nameA == *nameB) {
+            // A flag or count of a named entry: the name says which entry, once.
+            line = pointer + " (" + nameA->get<std::string>() + "): " + a->dump() + " → " + b->dump();
+        } else {
+            line = pointer + ": " + WithName(*a, nameA) + " → " + WithName(*b, nameB);
+        }
+        lines.emplace_back(WalkOrder(*control, at.position), std::move(line));
+    });
+    std::stable_sort(lines.begin(), lines.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
     std::vector<std::string> out;
-    for (auto& [pointer, line] : lines)
+    for (auto& [order, line] : lines)
         out.push_back(std::move(line));
     return out;
 }
@@ -116,9 +97,7 @@ bool Diff(const std::filesystem::path& a, const std::filesystem::path& b, std::o
         savedata::SaveFile x = first, y = second;
         SelectSlot(x, left);  // an error for a chosen slot without a save
         SelectSlot(y, right);
-        WalkOrders orders;
-        const auto before = DumpSlot(x, &orders);
-        for (const std::string& line : Differences(before, DumpSlot(y), orders)) {
+        for (const std::string& line : Differences(DumpSlot(x), DumpSlot(y))) {
             out << label << ": " << line << '\n';
             differ = true;
         }

@@ -1,30 +1,22 @@
 #pragma once
 
+#include "savedata/FileServices.h"
+
 #include <nlohmann/json.hpp>
 
-#include <map>
+#include <filesystem>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace savecli {
 
-// The values that differ between two documents of the same format, one line each, by name, in the
-// order of the walks (`orders`, from the dump of `before`; values it does not know come last):
-// "/lead/level: 12 → 15", "/inventory/4/code: 5 (!エメラルド) → 7 (!ルビー)",
+// The values that differ between two documents, one line each, by name, in the order in which the
+// load sequence shows them: "/lead/level: 12 → 15", "/inventory/4/code: 5 (!エメラルド) → 7 (!ルビー)",
 // "/events/3/set (ミッドガルズ空中戦クリア済): false → true". Names that follow a code are not listed
 // by themselves; the slot number and the format are not compared.
-std::vector<std::string> Differences(const nlohmann::ordered_json& before, const nlohmann::ordered_json& after,
-                                     const std::map<std::string, long>& orders = {});
-
-}  // namespace savecli
-
-#include "savedata/FileServices.h"
-
-#include <filesystem>
-#include <optional>
-#include <ostream>
-
-namespace savecli {
+std::vector<std::string> Differences(const nlohmann::ordered_json& before, const nlohmann::ordered_json& after);
 
 // `diff`: the differences between slot `slot` of file A and the same slot of file B, or slot
 // `otherSlot` of A; without a slot, every slot that holds a save in either file. True when any differ.

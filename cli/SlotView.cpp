@@ -31,7 +31,6 @@ std::string SlotView::CellText(int grid, int col, int row) const
 void SlotView::SetCellText(int grid, int col, int row, std::string_view text)
 {
     cells_[{grid, col, row}] = std::string(text);
-    Shown(CellKey(grid, col, row));
 }
 
 std::string SlotView::EditText(int box) const
@@ -47,7 +46,6 @@ void SlotView::SetEditText(int box, std::string_view text)
     if (!limit)
         throw std::logic_error("the window has no box txtValue" + std::to_string(box));
     boxes_[static_cast<std::size_t>(box)] = savedata::ValueToText(std::min(savedata::TextToValue(text), *limit));
-    Shown(BoxKey(box));
 }
 
 bool SlotView::Checked(CheckList list, int item) const
@@ -64,7 +62,6 @@ void SlotView::SetChecked(CheckList list, int item, bool checked)
     if (item < 0 || item >= static_cast<int>(items.size()))
         throw std::logic_error("a list item that does not exist");
     items[static_cast<std::size_t>(item)] = checked;
-    Shown(ListKey(list, item));
 }
 
 int SlotView::ItemCount(CheckList list) const { return static_cast<int>(Items(list).size()); }
@@ -76,36 +73,9 @@ void SlotView::SetItemIndex(Combo combo, int index)
     const auto count =
         static_cast<int>(combo == Combo::cmbChara ? savedata::CharacterNames.size() : savedata::TitleNames.size());
     (combo == Combo::cmbChara ? chara_ : title_) = index >= 0 && index < count ? index : -1;
-    Shown(ComboKey(combo));
 }
 
-void SlotView::SetNpcChecked(bool checked)
-{
-    npc_ = checked;
-    Shown(kNpcKey);
-}
-
-void SlotView::Shown(std::string control)
-{
-    walkOrder_.emplace(std::move(control), static_cast<int>(walkOrder_.size()));
-}
-
-int SlotView::WalkOrder(const std::string& control) const
-{
-    const auto it = walkOrder_.find(control);
-    return it == walkOrder_.end() ? -1 : it->second;
-}
-
-std::string SlotView::CellKey(int grid, int col, int row)
-{
-    return "sGrid" + std::to_string(grid) + " " + std::to_string(col) + "," + std::to_string(row);
-}
-std::string SlotView::BoxKey(int box) { return "txtValue" + std::to_string(box); }
-std::string SlotView::ListKey(CheckList list, int item)
-{
-    return "list" + std::to_string(static_cast<int>(list)) + " " + std::to_string(item);
-}
-std::string SlotView::ComboKey(Combo combo) { return "combo" + std::to_string(static_cast<int>(combo)); }
+void SlotView::SetNpcChecked(bool checked) { npc_ = checked; }
 
 void SlotView::SetSoubiCaption(int number, std::string_view caption) { soubi_[number] = std::string(caption); }
 
@@ -132,6 +102,12 @@ SlotView ShowSlot(savedata::SaveFile& save, int companionNo, int skillIndex)
     SlotView view(companionNo, skillIndex);
     savedata::LoadSequence(save, view);
     return view;
+}
+
+void SlotView::Select(int companionNo, int skillIndex)
+{
+    companionNo_ = companionNo;
+    skillIndex_ = skillIndex;
 }
 
 }  // namespace savecli

@@ -31,7 +31,7 @@ public:
     bool NpcChecked() const override { return npc_; }
     void SetNpcChecked(bool checked) override;
     void SetSoubiCaption(int number, std::string_view caption) override;
-    void SetMasteryBoxEnabled(bool enabled) override { masteryEnabled_ = enabled; }
+    void SetMasteryBoxEnabled(bool) override {}  // decides no stored byte
     int CompanionNo() const override { return companionNo_; }
     int SkillIndex() const override { return skillIndex_; }
     int ShownCharacter() const override { return shownCharacter_; }
@@ -39,19 +39,11 @@ public:
     bool FillSpellList(bool rebuild) override;
 
     std::string SoubiCaption(int number) const;
-
-    // When the load sequence first showed a value in the control: the place of its field in the
-    // walks' order, or -1 for a control nothing has set. Keys: CellKey, BoxKey, ListKey, ComboKey, kNpcKey.
-    int WalkOrder(const std::string& control) const;
-    static std::string CellKey(int grid, int col, int row);
-    static std::string BoxKey(int box);
-    static std::string ListKey(savedata::CheckList list, int item);
-    static std::string ComboKey(savedata::Combo combo);
-    static constexpr const char* kNpcKey = "chkNpc";
-    bool MasteryBoxEnabled() const { return masteryEnabled_; }
+    // The position and skill selected, as rdoChara2..5 and clstOugi select them; the caller runs the
+    // walks that the window runs on the switch.
+    void Select(int companionNo, int skillIndex);
 
 private:
-    void Shown(std::string control);
     std::vector<bool>& Items(savedata::CheckList list);
     const std::vector<bool>& Items(savedata::CheckList list) const;
 
@@ -61,12 +53,10 @@ private:
     int chara_ = 0;
     int title_ = 0;
     bool npc_ = false;
-    bool masteryEnabled_ = false;
     std::map<std::tuple<int, int, int>, std::string> cells_;
     std::array<std::string, 11> boxes_;
     std::map<savedata::CheckList, std::vector<bool>> lists_;
     std::map<int, std::string> soubi_;
-    std::map<std::string, int> walkOrder_;
 };
 
 // The current slot of `save` as the window shows it with this companion position and skill selected:

@@ -40,9 +40,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     save.SlotBase = slot * static_cast<std::int32_t>(kSlotSize);
     const std::string text(reinterpret_cast<const char*>(in.Rest()), in.Remaining());
 
-    const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
-    if (document.is_discarded())
+    nlohmann::json document;
+    try {
+        document = savecli::ParseDocument(text);
+    } catch (const nlohmann::json::parse_error&) {
         return 0;  // the command stops at the parse, before the slot
+    } catch (const savecli::DocumentError&) {
+        return 0;  // a key given twice: the same
+    }
     const auto before = save.SaveImage;
     try {
         savecli::ApplyDocument(save, document);

@@ -39,8 +39,19 @@ TEST_F(CliTest, FieldsListsEveryFieldOfTheWalks)
                                                       {"width", 1},
                                                       {"count", 1},
                                                       {"shown_in", "sGrid1 row 1 col 1"},
-                                                      {"limit", 255}}));
+                                                      {"limit", 255},
+                                                      {"paths", {"/lead/level"}},
+                                                      {"limits", {255}}}));
     EXPECT_EQ(row("common", "InventoryCodes")["shown_in"], "sGrid3 row 1 cols 1..3");
+    // Each row names the JSON paths that load takes for it, and the limit of each.
+    EXPECT_EQ(row("common", "InventoryCodes")["paths"], (nlohmann::json{"/inventory[]/code", "/inventory[]/count"}));
+    EXPECT_EQ(row("common", "InventoryCodes")["limits"], (nlohmann::json{319, 15}));
+    EXPECT_EQ(row("common", "Money")["paths"], (nlohmann::json{"/world/money"}));
+    EXPECT_EQ(row("common", "TitleIndex")["paths"], (nlohmann::json{"/lead/title/index"}));
+    EXPECT_EQ(row("companion", "CharacterByte")["paths"],
+              (nlohmann::json{"/companions[]/character/index", "/companions[]/npc"}));
+    EXPECT_EQ(listing["mastery"][0]["paths"], (nlohmann::json{"/lead/skills[]/mastery"}));
+    EXPECT_EQ(listing["spell_flags"]["paths"], (nlohmann::json{"/companions[]/spells[]/learned"}));
     EXPECT_EQ(row("common", "event byte 1385")["shown_in"], "clstEvnt items 5, 7, 9");
     EXPECT_EQ(row("common", "FoodWords")["limit"], 60000);
     EXPECT_EQ(row("common", "StarBits")["limit"], 8);
@@ -51,6 +62,22 @@ TEST_F(CliTest, FieldsListsEveryFieldOfTheWalks)
     ASSERT_EQ(Run({"fields"}), kSuccess) << err;
     EXPECT_THAT(out, HasSubstr("Money             2303 (0x8FF)     3     1  txtValue7"));
     EXPECT_THAT(out, HasSubstr("MasteryTable[18]   568 (0x238)"));
+    const auto inventory = out.find("  InventoryCodes ");
+    ASSERT_NE(inventory, std::string::npos);
+    const std::string inventoryRow = out.substr(inventory, out.find('\n', inventory) - inventory);
+    EXPECT_THAT(inventoryRow, HasSubstr("/inventory[]/code, /inventory[]/count "));
+    EXPECT_THAT(inventoryRow, ::testing::EndsWith(" 319, 15"));
+    // The columns fit the longest entries: every row's path starts where the header's does.
+    std::istringstream lines(out);
+    std::size_t pathColumn = std::string::npos;
+    for (std::string line; std::getline(lines, line);) {
+        const auto at = line.find("  /");
+        if (line.find("JSON path") != std::string::npos) {
+            pathColumn = line.find("JSON path");
+        } else if (at != std::string::npos && pathColumn != std::string::npos) {
+            EXPECT_EQ(at + 2, pathColumn) << line;
+        }
+    }
 }
 
 }  // namespace
