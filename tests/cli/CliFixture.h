@@ -43,6 +43,16 @@ inline Bytes SaveBytes(std::initializer_list<int> saves, unsigned seed = 7, std:
     return bytes;
 }
 
+// The lines of a program's output.
+inline std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
 // A temporary folder with save files in it, and the program run in-process on them.
 class CliTest : public ::testing::Test {
 protected:

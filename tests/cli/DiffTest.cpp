@@ -8,15 +8,6 @@ namespace {
 
 using ::testing::ElementsAre;
 
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 // Writes a little-endian value at an offset of slot `slot` of a file's bytes.
 void Put(Bytes& bytes, int slot, int offset, int width, std::uint32_t value)
 {

@@ -49,15 +49,6 @@ INSTANTIATE_TEST_SUITE_P(
         Usage{"no_command", {}, {"subcommand is required", "info, check", "'solmerica-save --help'"}}),
     [](const auto& p) { return std::string(p.param.name); });
 
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 // The list of commands has a short line each; every command's help ends with its examples.
 TEST_F(CliTest, HelpListsEachCommandInALineAndEndsWithExamples)
 {
