@@ -203,7 +203,8 @@ void ExpectObject(const Given& v, const Node& node)
 {
     if (!v.value.is_object())
         v.Fail("must be an object");
-    for (const auto& [key, unused] : v.value.items()) {
+    for (const auto& item : v.value.items()) {
+        const std::string& key = item.key();
         const bool known =
             std::any_of(node.members.begin(), node.members.end(), [&](const Node& m) { return m.key == key; });
         if (!known)
