@@ -157,8 +157,12 @@ Runner SealCommand(CLI::App& command)
     return [args](const Context& c) {
         // A file whose seals are right is only looked at, so sealing a save that may not be written
         // is no failure when there is nothing to write.
-        const bool write = NeedsSeal(ReadSave(args->file, Access::Inspect, c.files), args->slot);
-        savedata::SaveFile save = ReadSave(args->file, write ? Access::Write : Access::Inspect, c.files);
+        savedata::SaveFile looked = ReadSave(args->file, Access::Inspect, c.files);
+        if (!NeedsSeal(looked, args->slot)) {
+            SealSlots(looked, args->slot, c.io.out);
+            return kSuccess;
+        }
+        savedata::SaveFile save = ReadSave(args->file, Access::Write, c.files);
         SealSlots(save, args->slot, c.io.out);
         return kSuccess;
     };

@@ -103,7 +103,7 @@ TEST_F(CliTest, SealNeedsWriteAccessOnlyWhenItWrites)
     for (const Case& c : cases) {
         const std::string file = Write("unwritable.srm", c.bytes);
         savedata::FaultInjectingFileServices files;
-        files.FailAt(savedata::FileStep::Open, EACCES, 0, -1);
+        files.FailAt(savedata::FileStep::Open, EACCES, 1, -1);  // every open after the first, read-only look
         std::vector<std::string> args{"seal", file};
         args.insert(args.end(), c.options.begin(), c.options.end());
         EXPECT_EQ(Run(args, {}, files), c.status) << c.name << ": " << err;
