@@ -4,11 +4,11 @@ _solmerica_save()
     local cur prev words cword
     _init_completion || return
 
-    local commands="info check seal dump load diff fields names"
+    local commands="info check seal dump load diff fields names schema"
     local command="" i
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
-            info | check | seal | dump | load | diff | fields | names) command=${words[i]}; break ;;
+            info | check | seal | dump | load | diff | fields | names | schema) command=${words[i]}; break ;;
         esac
     done
 
@@ -29,7 +29,8 @@ _solmerica_save()
         case $command in
             info | fields | names) options+=" --json" ;;
             check) options+=" --quiet" ;;
-            seal | dump | load) options+=" --slot" ;;
+            seal | dump) options+=" --slot" ;;
+            load) options+=" --slot --dry-run" ;;
             diff) options+=" --slot --other-slot" ;;
         esac
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
@@ -37,7 +38,7 @@ _solmerica_save()
     fi
 
     case $command in
-        fields) ;;
+        fields | schema) ;;
         names)
             # The kind, then for spells the character's index.
             if [[ $prev == names ]]; then
