@@ -49,9 +49,10 @@ savedata::SaveFile ReadSave(const fs::path& path, Access access, savedata::FileS
     try {
         save.ReadSaveImage(inspect ? savedata::OpenMode::ReadOnly : savedata::OpenMode::ReadWrite);
     } catch (const savedata::FileError& e) {
-        // Inspection speaks of opening for reading and of a file cut short in its own words.
+        // Inspection speaks of opening for reading and of a file cut short in its own words; the
+        // system's reason follows, so a user can tell a missing permission from a vanished file.
         if (inspect && e.Step() == savedata::FileStep::Open)
-            throw CommandError(AboutFile(path, "cannot be opened for reading"));
+            throw CommandError(AboutFile(path, "cannot be opened for reading: " + e.Cause()));
         if (inspect && e.ErrorNumber() == 0)
             throw CommandError(AboutFile(path, e.Cause()));
         throw CommandError(AboutFile(path, e.what()));

@@ -71,8 +71,9 @@ TEST_F(CliTest, InspectionReportsAFailedReadOfTheFile)
     const std::string file = Write("faulty.srm", SaveBytes({1}));
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"info", file}, {"check", file}, {"dump", file, "--slot", "1"}}) {
-        for (const Fault fault : {Fault{savedata::FileStep::Open, EACCES, "cannot be opened for reading"},
-                                  Fault{savedata::FileStep::Read, EIO, "read: Input/output error"}}) {
+        for (const Fault fault :
+             {Fault{savedata::FileStep::Open, EACCES, "cannot be opened for reading: Permission denied"},
+              Fault{savedata::FileStep::Read, EIO, "read: Input/output error"}}) {
             SCOPED_TRACE(args[0] + " " + fault.says);
             savedata::FaultInjectingFileServices files;
             files.FailAt(fault.step, fault.error);
