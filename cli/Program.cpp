@@ -315,7 +315,8 @@ const Command kCommands[] = {
     {"check", "exit 0 when every save is sealed right, 1 when not",
      "One line per file: every slot that holds a save is sealed right (slot index byte and checksum byte), or "
      "each bad slot with the found and expected bytes. Exit 0 when every file is sealed right, 1 when any is not.",
-     "solmerica-save check game.srm && echo sealed\nsolmerica-save check --quiet *.srm || echo 'a save needs: seal'", CheckCommand},
+     "solmerica-save check game.srm && echo sealed\nsolmerica-save check --quiet *.srm || echo 'a save needs: seal'",
+     CheckCommand},
     {"seal", "seal the saves anew after an edit in a hex editor",
      "Recompute the slot index byte and checksum byte of every slot that holds a save (or of one slot) and "
      "write only the slots whose seal changes, as the window saves; print what changed.",
