@@ -345,7 +345,7 @@ const Command kCommands[] = {
      "and JSON paths that show it, and the limit of every field.",
      "solmerica-save fields\nsolmerica-save fields --json | jq '.common[] | select(.name == \"Money\")'",
      FieldsCommand},
-    {"names", "list a name table: items, titles, characters, skills, spells, events",
+    {"names", "list one of the game's name tables, items among them",
      "List a name table with the numbers a document gives its entries: items (codes 0..319), titles, "
      "characters, skills, spells CHARACTER, events, valuables.",
      "solmerica-save names items | grep グミ\nsolmerica-save names spells 3 --json", NamesCommand},

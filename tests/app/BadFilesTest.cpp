@@ -166,7 +166,11 @@ TEST_F(BadFilesTest, AFileReplacedBeforeTheSaveGetsTheCurrentSlotAloneOrIsRefuse
     const QString renamed = other.WriteTo(dir, "other.srm");
     ASSERT_TRUE(std::rename(QFile::encodeName(renamed).constData(), QFile::encodeName(path).constData()) == 0);
     prompter.Clear();
+    // Slot 2 of the new file is not what the window read, so the save asks before it overwrites.
+    prompter.QueueAnswer(MessageAnswer::Yes);
     SaveAnswering(MessageAnswer::Yes);
+    ASSERT_EQ(prompter.messages.size(), 2u);
+    EXPECT_EQ(prompter.messages[1].caption, QStringLiteral("上書き確認"));
     auto after = ReadBytes(path);
     ASSERT_EQ(after.size(), 8192u);
     EXPECT_EQ(FieldOf(after, 2, slot::kLeadLevel, 1), 9u);

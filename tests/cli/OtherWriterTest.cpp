@@ -87,6 +87,7 @@ struct Command {
     std::vector<std::string> args;
     std::string input;
     unsigned level;  // the lead's level in slot 1 afterwards
+    int writeOpen;   // the command's open that writes: seal looks at the file read-only first
 };
 void PrintTo(const Command& c, std::ostream* os) { *os << c.name; }
 
@@ -100,12 +101,13 @@ TEST_P(OtherWriterCommandTest, TheChangeIsMadeOnWhatTheOtherProgramWrote)
     bytes[FileOffset(1, kLevel)] = 10;
     bytes[FileOffset(1, savedata::kChecksumOffset)] ^= 0x55;  // a seal to mend for the seal command
     file = Write("game.srm", bytes);
-    OtherWriterFiles files([](int open) { return open == 2; }, [this] { OtherProgramSaves(777); });
+    const int writeOpen = GetParam().writeOpen;
+    OtherWriterFiles files([writeOpen](int open) { return open == writeOpen; }, [this] { OtherProgramSaves(777); });
 
     std::vector<std::string> args = GetParam().args;
     args.insert(args.begin() + 1, file);
     ASSERT_EQ(Run(args, GetParam().input, files), kSuccess) << err;
-    EXPECT_EQ(files.opens, 4) << "read, refused write, read again, write";
+    EXPECT_EQ(files.opens, writeOpen + 2) << "read, refused write, read again, write";
 
     const Bytes after = Read(file);
     const auto slot1 = std::span<const std::uint8_t>(after).subspan(FileOffset(1), savedata::kSlotSize);
@@ -119,10 +121,11 @@ TEST_P(OtherWriterCommandTest, TheChangeIsMadeOnWhatTheOtherProgramWrote)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, OtherWriterCommandTest,
-                         ::testing::Values(Command{"load", {"load", "--slot", "1"}, R"({"lead": {"level": 42}})", 42},
-                                           Command{"seal", {"seal", "--slot", "1"}, "", 10}),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Commands, OtherWriterCommandTest,
+    ::testing::Values(Command{"load", {"load", "--slot", "1"}, R"({"lead": {"level": 42}})", 42, 2},
+                      Command{"seal", {"seal", "--slot", "1"}, "", 10, 3}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 // A slot that changes again before every write is not raced: the command gives up with an error and
 // the file holds what the other program wrote last.
