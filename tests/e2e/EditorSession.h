@@ -55,6 +55,22 @@ inline std::vector<std::uint8_t> ReadAll(const fs::path& p)
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// Where slot `slot` (1..3) starts in the file, and whether the slot there sums to a multiple of 256.
+inline std::size_t SlotStart(int slot)
+{
+    return savedata::kImageOffset + static_cast<std::size_t>(slot - 1) * savedata::kSlotSize;
+}
+
+inline bool Sealed(const std::vector<std::uint8_t>& bytes, std::size_t start)
+{
+    if (bytes.size() < start + savedata::kChecksumOffset + 1)
+        return false;
+    unsigned sum = 0;
+    for (std::size_t i = 0; i <= savedata::kChecksumOffset; ++i)
+        sum += bytes[start + i];
+    return sum % 256 == 0;
+}
+
 // A file with saves in slots 1 and 3; every other byte carries a pattern so that a stray write shows.
 inline std::vector<std::uint8_t> MakeSave()
 {

@@ -7,21 +7,6 @@ namespace {
 
 constexpr std::size_t kInventoryCodes = 569, kInventoryAttributes = 889, kInventoryPlaces = 320;
 
-std::size_t SlotStart(int slot)
-{
-    return savedata::kImageOffset + static_cast<std::size_t>(slot - 1) * savedata::kSlotSize;
-}
-
-bool Sealed(const std::vector<std::uint8_t>& bytes, std::size_t start)
-{
-    if (bytes.size() < start + savedata::kChecksumOffset + 1)
-        return false;
-    unsigned sum = 0;
-    for (std::size_t i = 0; i <= savedata::kChecksumOffset; ++i)
-        sum += bytes[start + i];
-    return sum % 256 == 0;
-}
-
 // A slot whose checksum does not add up yet, so that a finished save shows in the file as a sealed slot.
 void Unseal(std::vector<std::uint8_t>& bytes, std::size_t start)
 {

@@ -6,21 +6,6 @@
 namespace e2e {
 namespace {
 
-std::size_t SlotStart(int slot)
-{
-    return savedata::kImageOffset + static_cast<std::size_t>(slot - 1) * savedata::kSlotSize;
-}
-
-bool Sealed(const std::vector<std::uint8_t>& bytes, std::size_t start)
-{
-    if (bytes.size() < start + savedata::kChecksumOffset + 1)
-        return false;
-    unsigned sum = 0;
-    for (std::size_t i = 0; i <= savedata::kChecksumOffset; ++i)
-        sum += bytes[start + i];
-    return sum % 256 == 0;
-}
-
 class OtherWriter : public EditorWindow {
 protected:
     // The other process's save of slot 1: the lead at `level`, sealed, the whole file written in place.
