@@ -406,26 +406,32 @@ json ParseDocument(std::string_view text)
             ++levels.back().entry;
     };
     using Event = json::parse_event_t;
-    return json::parse(text, [&](int, Event event, json& parsed) {
-        switch (event) {
-        case Event::object_start: levels.push_back({true, {}, {}}); break;
-        case Event::array_start: levels.push_back({false, {}, {}}); break;
-        case Event::key: {
-            Level& level = levels.back();
-            level.key = parsed.get<std::string>();
-            if (!level.keys.insert(level.key).second)
-                throw DocumentError(pointer(), "appears twice in its object");
-            break;
-        }
-        case Event::object_end:
-        case Event::array_end:
-            levels.pop_back();
-            valueDone();
-            break;
-        case Event::value: valueDone(); break;
-        }
-        return true;
-    });
+    try {
+        return json::parse(text, [&](int, Event event, json& parsed) {
+            switch (event) {
+            case Event::object_start: levels.push_back({true, {}, {}}); break;
+            case Event::array_start: levels.push_back({false, {}, {}}); break;
+            case Event::key: {
+                Level& level = levels.back();
+                level.key = parsed.get<std::string>();
+                if (!level.keys.insert(level.key).second)
+                    throw DocumentError(pointer(), "appears twice in its object");
+                break;
+            }
+            case Event::object_end:
+            case Event::array_end:
+                levels.pop_back();
+                valueDone();
+                break;
+            case Event::value: valueDone(); break;
+            }
+            return true;
+        });
+    } catch (const json::out_of_range&) {
+        // A number beyond a double's range fails as it is read, before the callback sees it; the
+        // levels still say where it stands.
+        throw DocumentError(pointer(), "is too large");
+    }
 }
 
 ordered_json DumpSlot(savedata::SaveFile& save)

@@ -20,8 +20,8 @@ public:
     {}
 };
 
-// The text of a document. A key given twice in one object is a DocumentError that names it; text
-// that is not JSON throws nlohmann::json::parse_error.
+// The text of a document. A key given twice in one object, or a number beyond a double's range, is a
+// DocumentError that names it; text that is not JSON throws nlohmann::json::parse_error.
 nlohmann::json ParseDocument(std::string_view text);
 
 // The current slot's values as the window shows them, read once each: the load sequence shows the
