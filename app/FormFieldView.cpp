@@ -96,8 +96,8 @@ int TFrmMain::ItemIndex(savedata::Combo combo) const
 
 void TFrmMain::SetItemIndex(savedata::Combo combo, int index)
 {
-    QComboBox* box = combo == savedata::Combo::cmbChara ? cmbChara : cmbTitle;
-    box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1);
+    // An index outside the list selects nothing, as Windows combo boxes do; QComboBox does the same.
+    (combo == savedata::Combo::cmbChara ? cmbChara : cmbTitle)->setCurrentIndex(index);
 }
 
 bool TFrmMain::NpcChecked() const { return chkNpc->isChecked(); }

@@ -55,10 +55,8 @@ public:
 
     // Companion page.
     void rdoCharaClick(QObject* Sender);
-    // Gives clstJutu the spell list of the character chosen in cmbChara and, while a file is loaded,
-    // the position's spell flags as its marks. Rebuild true rebuilds whatever list is shown (a load:
-    // the new record may hold the same character with other flags); false leaves the list and its
-    // hand-set marks alone when the chosen character is the one shown (a choice in cmbChara).
+    // savedata::RefreshSpellList on this window: a load rebuilds (the new record may hold the same
+    // character with other flags), a choice in cmbChara does not.
     void RefreshSpellList(bool Rebuild);
     void cmbCharaClick(QObject* Sender);
 

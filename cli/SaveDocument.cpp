@@ -60,14 +60,6 @@ void ShowSkill(savedata::SaveFile& save, SlotView& view, int skill, bool storeSh
     savedata::TransferSkillMastery(save, view, savedata::Direction::Load);
 }
 
-// The first selection, as the window shows a slot it opens: the first position and the first skill.
-SlotView FirstSelection(savedata::SaveFile& save)
-{
-    SlotView view(savedata::kFirstCompanion, savedata::kMasterySkills.front());
-    savedata::LoadSequence(save, view);
-    return view;
-}
-
 bool Present(const Node& member, const Place& at)
 {
     return member.holds != Holds::Mastery || savedata::IsMasterySkill(at.entry);
@@ -436,13 +428,13 @@ json ParseDocument(std::string_view text)
 
 ordered_json DumpSlot(savedata::SaveFile& save)
 {
-    SlotView view = FirstSelection(save);
+    SlotView view = ShowSlot(save);
     return Dumper(save, view).Value(DocumentRoot(), {});
 }
 
 std::vector<std::string> ApplyDocument(savedata::SaveFile& save, const json& document)
 {
-    SlotView view = FirstSelection(save);
+    SlotView view = ShowSlot(save);
     Entry entry(save, view);
     entry.Enter(DocumentRoot(), document, {});
     return entry.Finish();

@@ -62,7 +62,7 @@ nlohmann::ordered_json Info(const savedata::SaveFile& save, std::uint64_t size)
             entry["sealed"] = SealOf(save, slot).Right();
             savedata::SaveFile shown = save;
             SelectSlot(shown, slot);
-            const SlotView view = ShowSlot(shown, 2, 0);
+            const SlotView view = ShowSlot(shown);
             entry["level"] = view.CellValue(savedata::kLeadGrid, savedata::kValueColumn, savedata::kLevelRow);
             entry["time"] = {{"hours", view.EditValue(savedata::kHoursBox)},
                              {"minutes", view.EditValue(savedata::kMinutesBox)}};

@@ -35,33 +35,26 @@ void SlotView::SetCellText(int grid, int col, int row, std::string_view text)
 
 std::string SlotView::EditText(int box) const
 {
-    if (!savedata::EditBoxLimit(box))
-        throw std::logic_error("the window has no box txtValue" + std::to_string(box));
-    return boxes_[static_cast<std::size_t>(box)];
+    return HasBox(box) ? boxes_[static_cast<std::size_t>(box)] : std::string{};
 }
 
 void SlotView::SetEditText(int box, std::string_view text)
 {
-    const auto limit = savedata::EditBoxLimit(box);
-    if (!limit)
-        throw std::logic_error("the window has no box txtValue" + std::to_string(box));
-    boxes_[static_cast<std::size_t>(box)] = savedata::ValueToText(std::min(savedata::TextToValue(text), *limit));
+    if (!HasBox(box))
+        return;
+    const std::uint32_t limit = *savedata::EditBoxLimit(box);
+    boxes_[static_cast<std::size_t>(box)] = savedata::ValueToText(std::min(savedata::TextToValue(text), limit));
 }
 
 bool SlotView::Checked(CheckList list, int item) const
 {
-    const auto& items = Items(list);
-    if (item < 0 || item >= static_cast<int>(items.size()))
-        throw std::logic_error("a list item that does not exist");
-    return items[static_cast<std::size_t>(item)];
+    return HasItem(list, item) && Items(list)[static_cast<std::size_t>(item)];
 }
 
 void SlotView::SetChecked(CheckList list, int item, bool checked)
 {
-    auto& items = Items(list);
-    if (item < 0 || item >= static_cast<int>(items.size()))
-        throw std::logic_error("a list item that does not exist");
-    items[static_cast<std::size_t>(item)] = checked;
+    if (HasItem(list, item))
+        Items(list)[static_cast<std::size_t>(item)] = checked;
 }
 
 int SlotView::ItemCount(CheckList list) const { return static_cast<int>(Items(list).size()); }
@@ -77,7 +70,12 @@ void SlotView::SetItemIndex(Combo combo, int index)
 
 void SlotView::SetNpcChecked(bool checked) { npc_ = checked; }
 
-void SlotView::SetSoubiCaption(int number, std::string_view caption) { soubi_[number] = std::string(caption); }
+void SlotView::SetSoubiCaption(int number, std::string_view caption)
+{
+    if (number < 1 || number > savedata::kSoubiLabelCount)
+        return Misuse("the window has no label lblSoubi" + std::to_string(number));
+    soubi_[number] = std::string(caption);
+}
 
 std::string SlotView::SoubiCaption(int number) const
 {
@@ -89,17 +87,40 @@ bool SlotView::FillSpellList(bool rebuild)
 {
     if (!rebuild && chara_ == shownCharacter_)
         return false;
-    shownCharacter_ = chara_;
-    lists_[CheckList::clstJutu].assign(savedata::SpellList(shownCharacter_).size(), false);
+    ShowSpellListOf(chara_);
     return true;
+}
+
+void SlotView::ShowSpellListOf(int character)
+{
+    shownCharacter_ = character;
+    lists_[CheckList::clstJutu].assign(savedata::SpellList(character).size(), false);
+}
+
+void SlotView::Misuse(const std::string& what) const { throw std::logic_error(what); }
+
+bool SlotView::HasBox(int box) const
+{
+    if (savedata::EditBoxLimit(box))
+        return true;
+    Misuse("the window has no box txtValue" + std::to_string(box));
+    return false;
+}
+
+bool SlotView::HasItem(CheckList list, int item) const
+{
+    if (item >= 0 && item < ItemCount(list))
+        return true;
+    Misuse("the window's " + std::string(savedata::CheckListName(list)) + " has no item " + std::to_string(item));
+    return false;
 }
 
 std::vector<bool>& SlotView::Items(CheckList list) { return lists_.at(list); }
 const std::vector<bool>& SlotView::Items(CheckList list) const { return lists_.at(list); }
 
-SlotView ShowSlot(savedata::SaveFile& save, int companionNo, int skillIndex)
+SlotView ShowSlot(savedata::SaveFile& save)
 {
-    SlotView view(companionNo, skillIndex);
+    SlotView view(savedata::kFirstCompanion, savedata::kMasterySkills.front());
     savedata::LoadSequence(save, view);
     return view;
 }

@@ -11,11 +11,13 @@
 
 namespace savecli {
 
-// The companion's window: every control the walks reach, kept as plain values. It behaves as the
-// form's controls do where that decides a stored byte: a box clamps every text set into it to its
-// limit, a combo box index outside its list selects nothing (-1), a check list holds as many items
-// as its name table, and the spell list holds the list of the character last refreshed.
-class SlotView final : public savedata::FieldView {
+// The window as plain values: every control the walks reach, behaving as the form's controls do
+// where that decides a stored byte. Cells keep any text; a box clamps every text set into it to its
+// limit, as the form's change handler does; a combo box index outside its list selects nothing (-1);
+// a check list holds as many items as its name table, and the spell list that of the character last
+// shown. The companion reads and enters documents through it; the save data tests and fuzz targets
+// use it with their own misuse reports.
+class SlotView : public savedata::FieldView {
 public:
     SlotView(int companionNo, int skillIndex);
 
@@ -43,9 +45,19 @@ public:
     // walks that the window runs on the switch.
     void Select(int companionNo, int skillIndex);
 
+protected:
+    // A walk reached a box, list item or label that the window lacks: a fault in the program, thrown
+    // as std::logic_error. A view that reports it and goes on instead gets a call that changes
+    // nothing and reads as empty.
+    virtual void Misuse(const std::string& what) const;
+    // clstJutu holds the list of this character, unchecked, whatever cmbChara shows.
+    void ShowSpellListOf(int character);
+
 private:
     std::vector<bool>& Items(savedata::CheckList list);
     const std::vector<bool>& Items(savedata::CheckList list) const;
+    bool HasItem(savedata::CheckList list, int item) const;
+    bool HasBox(int box) const;
 
     int companionNo_;
     int skillIndex_;
@@ -54,13 +66,13 @@ private:
     int title_ = 0;
     bool npc_ = false;
     std::map<std::tuple<int, int, int>, std::string> cells_;
-    std::array<std::string, 11> boxes_;
+    std::array<std::string, savedata::kBoxCount + 1> boxes_;
     std::map<savedata::CheckList, std::vector<bool>> lists_;
     std::map<int, std::string> soubi_;
 };
 
-// The current slot of `save` as the window shows it with this companion position and skill selected:
-// a fresh view filled by the window's load sequence.
-SlotView ShowSlot(savedata::SaveFile& save, int companionNo, int skillIndex);
+// The current slot of `save` as the window shows a slot it opens: a fresh view with the first
+// position and the first skill selected, filled by the window's load sequence.
+SlotView ShowSlot(savedata::SaveFile& save);
 
 }  // namespace savecli

@@ -63,6 +63,23 @@ TEST_F(WindowViewTest, NumbersAndNamesGoInAndOutAsTheirTextsWould)
     }
 }
 
+// The load of an unknown character code hands the combo box an index outside its list; the box then
+// selects nothing, and the store reads -1, whatever it showed before.
+TEST_F(WindowViewTest, AComboIndexOutsideItsListSelectsNothing)
+{
+    for (const auto combo : {savedata::Combo::cmbChara, savedata::Combo::cmbTitle}) {
+        const int count = combo == savedata::Combo::cmbChara ? static_cast<int>(savedata::CharacterNames.size())
+                                                             : static_cast<int>(savedata::TitleNames.size());
+        for (const int index : {-5, -1, count, count + 10}) {
+            SCOPED_TRACE(index);
+            form->SetItemIndex(combo, count - 1);
+            ASSERT_EQ(form->ItemIndex(combo), count - 1);
+            form->SetItemIndex(combo, index);
+            EXPECT_EQ(form->ItemIndex(combo), -1);
+        }
+    }
+}
+
 // The walks read a cell's number from its text, whatever changed the cell last: their own writes,
 // typing, a preset or the inventory keys behind their back, a change of counts that moves texts,
 // or a handler the grid runs during a write. The store of a save reads every field this way.

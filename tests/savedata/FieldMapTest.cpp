@@ -119,7 +119,7 @@ TEST_F(FieldMapTest, EveryNumberLoadsIntoItsControlAndStoresBackFromIt)
     std::mt19937 random(4);
     for (auto& b : save.CurrentSlot())
         b = static_cast<std::uint8_t>(random());
-    view.companionNo = 3;
+    view.SelectPosition(3);
     for (const Place& p : kNumberPlaces)
         Slot().Number(p.offset, p.width, DistinctValue(p));
     Walks(Direction::Load);
@@ -158,16 +158,16 @@ TEST_F(FieldMapTest, NumbersAreLittleEndianAndKeepOnlyTheLowBytes)
 
 TEST_F(FieldMapTest, EquipmentShowsItsNameBesideTheCell)
 {
-    view.companionNo = 5;
+    view.SelectPosition(5);
     Slot().Number(93, 2, 5).Number(105, 2, 319).Number(Record(5) + 22, 2, 400).Number(Record(5) + 34, 2, 62);
     Walks(Direction::Load);
-    EXPECT_EQ(view.soubi[1], "!エメラルド");
-    EXPECT_EQ(view.soubi[7], "ソーサラーリング");
+    EXPECT_EQ(view.SoubiCaption(1), "!エメラルド");
+    EXPECT_EQ(view.SoubiCaption(7), "ソーサラーリング");
     EXPECT_EQ(view.Cell(kCompanion, 13), "400");
-    EXPECT_EQ(view.soubi[8], "（なし）");
-    EXPECT_EQ(view.soubi[14], "パイングミ");
+    EXPECT_EQ(view.SoubiCaption(8), "（なし）");
+    EXPECT_EQ(view.SoubiCaption(14), "パイングミ");
 
-    view.soubi[1] = "stale";  // the label is never read back
+    view.SetSoubiCaption(1, "stale");  // the label is never read back
     view.SetCell(kLead, 13, "7");
     Store(93, 2);
     EXPECT_EQ(Number(93, 2), 7u);
@@ -192,8 +192,8 @@ class KeptAboveShownTest : public FieldMapTest, public testing::WithParamInterfa
 TEST_P(KeptAboveShownTest, LoadClampsAndStoreKeepsWhatTheControlCannotShow)
 {
     const KeptCase& c = GetParam();
-    view.companionNo = 4;
-    view.skillIndex = 11;
+    view.SelectPosition(4);
+    view.SelectSkill(11);
     const int offset = c.field == Kept::LeadExperience        ? 107
                        : c.field == Kept::CompanionExperience ? Record(4) + 36
                        : c.field == Kept::Mastery             ? 550 + 11
@@ -217,8 +217,8 @@ TEST_P(KeptAboveShownTest, LoadClampsAndStoreKeepsWhatTheControlCannotShow)
         view.SetBox(1, c.edited);
         break;
     case Kept::Title:
-        EXPECT_EQ(std::to_string(view.title), c.shown);
-        view.title = std::stoi(c.edited);
+        EXPECT_EQ(std::to_string(view.ItemIndex(Combo::cmbTitle)), c.shown);
+        view.Choose(Combo::cmbTitle, std::stoi(c.edited));
         break;
     }
     Walks(Direction::Store);
@@ -252,7 +252,7 @@ TEST_F(FieldMapTest, OnlyMasterySkillsHaveAMasteryByte)
         save.SaveImage.fill(0);
         for (int i = 0; i < 19; ++i)
             At(550 + i) = static_cast<std::uint8_t>(40 + i);
-        view.skillIndex = skill;
+        view.SelectSkill(skill);
         view.SetBox(1, "55");
         TransferSkillMastery(save, view, Direction::Load);
         EXPECT_EQ(view.masteryEnabled, hasMastery) << skill;
@@ -345,8 +345,8 @@ TEST_F(FieldMapTest, CharacterCodeSelectsItsEntry)
         for (const std::uint8_t high : {0x00, 0x40, 0xB0}) {
             At(Record(2)) = static_cast<std::uint8_t>(high | code);
             Load(Record(2), 1);
-            EXPECT_EQ(view.chara, chara[code]) << code;
-            EXPECT_EQ(view.npc, (high & 0x40) != 0) << code;
+            EXPECT_EQ(view.ItemIndex(Combo::cmbChara), chara[code]) << code;
+            EXPECT_EQ(view.NpcChecked(), (high & 0x40) != 0) << code;
         }
     }
 }
@@ -367,10 +367,10 @@ class CharacterStoreTest : public FieldMapTest, public testing::WithParamInterfa
 TEST_P(CharacterStoreTest, CodeNpcAndSpellKindBitsFollowTheChoice)
 {
     const CharacterCase& c = GetParam();
-    view.companionNo = 4;
+    view.SelectPosition(4);
     Slot().Bytes(Record(4), {c.characterByte, c.spellKindByte});
-    view.chara = c.chosen;
-    view.npc = c.npc;
+    view.Choose(Combo::cmbChara, c.chosen);
+    view.SetNpc(c.npc);
     WalkCompanionFields(save, view, Direction::Store);
     EXPECT_EQ(At(Record(4)), c.characterAfter);
     EXPECT_EQ(At(Record(4) + 1), c.spellKindAfter);
@@ -397,7 +397,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FieldMapTest, SpellFlagsLoadAsFarAsTheShownListGoes)
 {
-    view.companionNo = 3;
+    view.SelectPosition(3);
     for (int i = 0; i < 32; ++i)
         At(SpellFlags(3) + i) = static_cast<std::uint8_t>(i % 3);  // 0, 1, 2, ...
     view.ShowSpellListOf(1);                                       // 18 entries; the view fails on a check of a 19th
@@ -421,7 +421,7 @@ TEST_F(FieldMapTest, SpellFlagsStoreBitZeroWithinTheListAndZeroBeyond)
     };
     for (const Case& c :
          {Case{"Mint", 1, 18, 18}, Case{"Klarth half", 2, 6, 12}, Case{"Arche", 3, 24, 24}, Case{"Chester", 4, 0, 0}}) {
-        view.companionNo = 5;
+        view.SelectPosition(5);
         for (int i = 0; i < 32; ++i)
             At(SpellFlags(5) + i) = static_cast<std::uint8_t>(0xF0 | (i & 0x0E));
         At(SpellFlags(5) + 1) = 0x02;   // a 2 stores as 3 when checked
@@ -719,12 +719,12 @@ TEST_F(FieldMapTest, MidgardEventSetsByte1376AndItsSideEffectBits)
 
 TEST_F(FieldMapTest, StoreSequenceTakesEveryPartOfTheWindow)
 {
-    view.companionNo = 3;
-    view.skillIndex = 4;
+    view.SelectPosition(3);
+    view.SelectSkill(4);
     view.SetCell(kLead, 1, "42");      // the lead's level: common walk
     view.SetBox(1, "77");              // mastery of skill 4
     view.SetCell(kCompanion, 1, "9");  // the level of position 3: companion walk
-    view.chara = 1;
+    view.Choose(Combo::cmbChara, 1);
     view.ShowSpellListOf(1);
     view.Check(CheckList::clstJutu, 5);  // a spell of position 3
     StoreSequence(save, view);
@@ -768,13 +768,13 @@ TEST_F(FieldMapTest, WalksWorkOnTheSlotAndPositionCurrentAtTheCall)
         b = static_cast<std::uint8_t>(random());
     const auto before = save.SaveImage;
     save.SlotBase = 5120;
-    view.companionNo = 5;
+    view.SelectPosition(5);
     view.ShowSpellListOf(0);
     WalkCompanionFields(save, view, Direction::Load);
     EXPECT_EQ(view.Cell(kCompanion, 1), std::to_string(At(Record(5) + 14)));
 
     view.SetCell(kCompanion, 1, "0");
-    view.chara = 0;
+    view.Choose(Combo::cmbChara, 0);
     WalkCompanionFields(save, view, Direction::Store);
     TransferCompanionSpells(save, view, Direction::Store);
     for (std::size_t i = 0; i < kImageSize; ++i) {
@@ -789,7 +789,7 @@ TEST_F(FieldMapTest, WalksWorkOnTheSlotAndPositionCurrentAtTheCall)
     EXPECT_EQ(At(Record(5) + 14), 0);
     EXPECT_EQ(At(SpellFlags(5)), 0);
 
-    view.companionNo = 9;  // no such position: nothing happens
+    view.SelectPosition(9);  // no such position: nothing happens
     const auto after = save.SaveImage;
     WalkCompanionFields(save, view, Direction::Store);
     TransferCompanionSpells(save, view, Direction::Store);
