@@ -7,56 +7,41 @@
 #include "app/FormLayout.h"
 #include "app/Utf8.h"
 #include "savedata/NameTables.h"
+#include "tests/AccessibleAnnouncements.h"
 
 #include <QAccessible>
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
-// The announcements the form raises, as the accessibility bridge would receive them.
-struct Announcement {
-    QAccessible::Event type;
-    QAccessibleInterface* target;
-    bool checkedChanged;
-};
-std::vector<Announcement>& Heard()
-{
-    static std::vector<Announcement> heard;
-    return heard;
-}
-void Listen(QAccessibleEvent* event)
-{
-    bool checked = false;
-    if (event->type() == QAccessible::StateChanged)
-        checked = static_cast<QAccessibleStateChangeEvent*>(event)->changedStates().checked;
-    Heard().push_back({event->type(), event->accessibleInterface(), checked});
-}
+using testing_support::Announcement;
+using testing_support::AnnouncementListener;
+
+// The announcements the form raised since the last clear.
+std::vector<Announcement>& Heard() { return testing_support::Announcements(); }
 
 class AccessibilityTest : public FormTest {
 protected:
     void SetUp() override
     {
         FormTest::SetUp();
-        previous = QAccessible::installUpdateHandler(Listen);
-        // On the accessibility bus the bridge comes up in the event loop once it has found the bus.
-        if (qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON")) {
-            ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); })) << "no accessibility bus";
-        }
+        listener.emplace();
+        AnnouncementListener::AwaitBridge();
         Heard().clear();
     }
     void TearDown() override
     {
-        QAccessible::installUpdateHandler(previous);
+        listener.reset();
         FormTest::TearDown();
     }
 
-    // Qt raises announcements only while assistive technology listens, as on the accessibility bus
-    // (the run app.accessibility_bus); offscreen it raises none, and only the rest is checked.
-    static bool Listening() { return QAccessible::isActive(); }
+    // Offscreen nobody listens and Qt raises no announcements; then only the rest is checked.
+    static bool Listening() { return AnnouncementListener::Listening(); }
 
     static QAccessibleInterface* Of(QObject* object) { return QAccessible::queryAccessibleInterface(object); }
     // The interfaces `control` is related to as `relation` (its labels, or what it labels).
@@ -86,7 +71,7 @@ protected:
         ASSERT_TRUE(form->FileLoaded());
     }
 
-    QAccessible::UpdateHandler previous = nullptr;
+    std::optional<AnnouncementListener> listener;
 };
 
 // Each box and list is named as its caption reads, without the colon, and linked to the label that

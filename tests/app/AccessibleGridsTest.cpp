@@ -3,9 +3,11 @@
 #include "FormFixture.h"
 #include "SlotOffsets.h"
 #include "platform/GridAccessible.h"
+#include "tests/AccessibleAnnouncements.h"
 
 #include <QAccessible>
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -68,16 +70,9 @@ TEST_F(AccessibleGridsTest, EveryCellReadsAsTheGridShowsIt)
 
 // ---- announcements ----
 
-struct Heard {
-    QAccessible::Event type;
-    QAccessibleInterface* target;
-};
-std::vector<Heard>& Announcements()
-{
-    static std::vector<Heard> heard;
-    return heard;
-}
-void Listen(QAccessibleEvent* event) { Announcements().push_back({event->type(), event->accessibleInterface()}); }
+using testing_support::Announcement;
+using testing_support::AnnouncementListener;
+using testing_support::Announcements;
 
 // Qt raises announcements only while assistive technology listens, as on the accessibility bus (the
 // run app.grids_accessibility_bus); offscreen nobody listens and these skip.
@@ -86,11 +81,11 @@ protected:
     void SetUp() override
     {
         AccessibleGridsTest::SetUp();
-        previous = QAccessible::installUpdateHandler(Listen);
-        if (qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON")) {
-            ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); })) << "no accessibility bus";
-        }
-        if (!QAccessible::isActive())
+        listener.emplace();
+        AnnouncementListener::AwaitBridge();
+        if (HasFatalFailure())
+            return;
+        if (!AnnouncementListener::Listening())
             GTEST_SKIP() << "no assistive technology listens";
         Open(SrmBuilder()
                  .Valid(1)
@@ -102,7 +97,7 @@ protected:
     }
     void TearDown() override
     {
-        QAccessible::installUpdateHandler(previous);
+        listener.reset();
         AccessibleGridsTest::TearDown();
     }
     // Whether the cell of grid n at (col, row) was announced renamed since the last clear.
@@ -110,13 +105,13 @@ protected:
     {
         auto* table = dynamic_cast<GridAccessible*>(TableOf(n));
         QAccessibleInterface* cell = table->child(table->IndexOf(col, row));
-        for (const Heard& heard : Announcements())
+        for (const Announcement& heard : Announcements())
             if (heard.type == QAccessible::NameChanged && heard.target == cell)
                 return true;
         return false;
     }
 
-    QAccessible::UpdateHandler previous = nullptr;
+    std::optional<AnnouncementListener> listener;
 };
 
 TEST_F(GridAnnouncementsTest, EveryWayACellChangesIsAnnounced)

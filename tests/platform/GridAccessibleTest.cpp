@@ -2,6 +2,7 @@
 
 #include "platform/GridCellAccessible.h"
 #include "platform/StringGrid.h"
+#include "tests/AccessibleAnnouncements.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -251,17 +253,9 @@ TEST_F(GridAccessibleTest, TheOpenEditorIsNamedByItsCellAndReadsItsText)
 
 // ---- announcements ----
 
-// What the accessibility bridge would receive, while the tests listen.
-struct Heard {
-    QAccessible::Event type;
-    QAccessibleInterface* target;
-};
-std::vector<Heard>& Announcements()
-{
-    static std::vector<Heard> heard;
-    return heard;
-}
-void Listen(QAccessibleEvent* event) { Announcements().push_back({event->type(), event->accessibleInterface()}); }
+using testing_support::Announcement;
+using testing_support::AnnouncementListener;
+using testing_support::Announcements;
 
 // Qt raises announcements only while assistive technology listens, as on the accessibility bus (the
 // run platform.accessibility_bus); offscreen nobody listens and these skip.
@@ -270,11 +264,11 @@ protected:
     void SetUp() override
     {
         GridAccessibleTest::SetUp();
-        previous = QAccessible::installUpdateHandler(Listen);
-        if (qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON")) {
-            ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); })) << "no accessibility bus";
-        }
-        if (!QAccessible::isActive())
+        listener.emplace();
+        AnnouncementListener::AwaitBridge();
+        if (HasFatalFailure())
+            return;
+        if (!AnnouncementListener::Listening())
             GTEST_SKIP() << "no assistive technology listens";
         grid.SetBaseOptions(grid.BaseOptions() + goEditing);
         Activate();
@@ -283,19 +277,19 @@ protected:
         grid.setFocus();
         Announcements().clear();
     }
-    void TearDown() override { QAccessible::installUpdateHandler(previous); }
+    void TearDown() override { listener.reset(); }
 
     static int Count(QAccessible::Event type, const QAccessibleInterface* target)
     {
         int n = 0;
-        for (const Heard& heard : Announcements())
+        for (const Announcement& heard : Announcements())
             n += heard.type == type && heard.target == target ? 1 : 0;
         return n;
     }
     static int Count(QAccessible::Event type)
     {
         int n = 0;
-        for (const Heard& heard : Announcements())
+        for (const Announcement& heard : Announcements())
             n += heard.type == type ? 1 : 0;
         return n;
     }
@@ -307,7 +301,7 @@ protected:
         return nullptr;
     }
 
-    QAccessible::UpdateHandler previous = nullptr;
+    std::optional<AnnouncementListener> listener;
 };
 
 TEST_F(GridAnnouncementTest, MovingTheCursorFocusesTheNewCell)
