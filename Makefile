@@ -15,7 +15,7 @@ endif
 
 EDITOR := $(BUILD)/bin/solmerica-editor
 
-.PHONY: deps configure build run test bench fuzz package clean
+.PHONY: deps configure build run test bench fuzz package windows test-windows clean
 
 deps:
 	@scripts/install-deps
@@ -63,5 +63,17 @@ fuzz: deps
 package: build
 	@cd $(BUILD) && cpack
 
+# Windows: the programs and their tests cross-built with MinGW-w64 into $(WINDOWS_BUILD)/, and the
+# tests run there through Wine, in a Wine prefix of the build folder's own, with no display.
+WINDOWS_BUILD ?= build-windows
+windows:
+	@scripts/install-deps --windows
+	@cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DWERROR=$(WERROR) -DBUILD_EDITOR=OFF >/dev/null
+	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
+test-windows: windows
+	@scripts/with-wine $(WINDOWS_BUILD)/wine ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-bench $(BUILD)-fuzz
+	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-bench $(BUILD)-fuzz $(WINDOWS_BUILD)

@@ -2,13 +2,12 @@
 
 #include "app/Utf8.h"
 #include "savedata/FileServices.h"
+#include "savedata/SystemErrors.h"
 
 #include <QDir>
 #include <QFile>
 
-#include <cerrno>
 #include <stdexcept>
-#include <system_error>
 
 namespace {
 
@@ -32,22 +31,20 @@ constexpr const char* kNotPermitted =
 constexpr const char* kInUse = "ほかのプログラムがこのファイルを使っています。";
 
 struct CauseText {
-    int error;
+    savedata::FileProblem problem;
     const char* text;
 };
 
 // The causes a player can do something about; any other keeps the operating system's own words alone.
 constexpr CauseText kCauseTexts[] = {
-    {EACCES, kNotPermitted},
-    {EPERM, kNotPermitted},
-    {EROFS, "ファイルのある場所（ディスクやメモリーカード）が読み取り専用です。"},
-    {ENOENT, "ファイルが見つかりません。選んだ後に移動または削除されたかもしれません。"},
-    {ENOSPC, "ディスクの空きがありません。"},
-    {EDQUOT, "ディスクの使用量の上限に達しています。"},
-    {EIO, "ディスクとの読み書きに失敗しました。ディスクやケーブルの接続を確かめてください。"},
-    {EBUSY, kInUse},
-    {ETXTBSY, kInUse},
-    {EISDIR, "ファイルではなくフォルダーです。"},
+    {savedata::FileProblem::NotPermitted, kNotPermitted},
+    {savedata::FileProblem::ReadOnlyMedium, "ファイルのある場所（ディスクやメモリーカード）が読み取り専用です。"},
+    {savedata::FileProblem::Missing, "ファイルが見つかりません。選んだ後に移動または削除されたかもしれません。"},
+    {savedata::FileProblem::DiskFull, "ディスクの空きがありません。"},
+    {savedata::FileProblem::QuotaFull, "ディスクの使用量の上限に達しています。"},
+    {savedata::FileProblem::Medium, "ディスクとの読み書きに失敗しました。ディスクやケーブルの接続を確かめてください。"},
+    {savedata::FileProblem::InUse, kInUse},
+    {savedata::FileProblem::IsDirectory, "ファイルではなくフォルダーです。"},
 };
 
 // A failure without an error number: the file is shorter than the transfer needs.
@@ -59,9 +56,10 @@ QString CauseOf(const savedata::FileError& error)
     const int number = error.ErrorNumber();
     if (number == 0)
         return QString::fromUtf8(kCutShort);
-    const QString system = QString::fromStdString(std::generic_category().message(number));
+    const QString system = QString::fromStdString(savedata::SystemErrorText(number));
+    const savedata::FileProblem problem = savedata::ProblemOf(number);
     for (const CauseText& cause : kCauseTexts) {
-        if (cause.error == number)
+        if (cause.problem == problem)
             return QString::fromUtf8(cause.text) + QStringLiteral("（") + system + QStringLiteral("）");
     }
     return QStringLiteral("原因: ") + system;

@@ -34,7 +34,7 @@ class TplEdit;
 // (pCtrl, cmbChara), as the form's published controls do.
 class TFrmMain : public QMainWindow, public savedata::FieldView {
 public:
-    explicit TFrmMain(Prompter& prompter, savedata::FileServices& files = savedata::PosixFileServices(),
+    explicit TFrmMain(Prompter& prompter, savedata::FileServices& files = savedata::SystemFileServices(),
                       QWidget* parent = nullptr);
     ~TFrmMain() override;
 

@@ -7,6 +7,7 @@
 #include "cli/SaveDocument.h"
 #include "cli/SlotDiff.h"
 #include "cli/SlotReport.h"
+#include "savedata/PathText.h"
 
 #include <CLI/CLI.hpp>
 
@@ -26,6 +27,17 @@ namespace savecli {
 namespace {
 
 constexpr const char* kProgram = "solmerica-save";
+
+// A path as typed. The command line's text is UTF-8 (on Windows made so from the wide command line),
+// and a path must not be made from it as a narrow string, which Windows takes in its local code page.
+struct TypedPath : std::filesystem::path {
+    TypedPath& operator=(const std::string& text)
+    {
+        std::filesystem::path::operator=(savedata::PathFromUtf8(text));
+        return *this;
+    }
+};
+using TypedPaths = std::vector<TypedPath>;
 
 // What a command works with once its arguments are parsed.
 struct Context {
@@ -48,7 +60,7 @@ CLI::Option* SlotOption(CLI::App& command, const std::string& name, std::optiona
         ->option_text("N");
 }
 
-CLI::Option* FileArgument(CLI::App& command, std::filesystem::path& file, const char* name = "FILE",
+CLI::Option* FileArgument(CLI::App& command, TypedPath& file, const char* name = "FILE",
                           const char* help = "the save file")
 {
     return command.add_option(name, file, help);
@@ -60,14 +72,15 @@ std::string DocumentText(const std::string& path, std::istream& in)
     if (path == "-")
         return {std::istreambuf_iterator<char>(in), {}};
     std::error_code error;
-    if (std::filesystem::is_directory(path, error))
-        throw CommandError(AboutFile(path, "is a directory, not a document"));
-    std::ifstream file(path, std::ios::binary);
+    const std::filesystem::path documentPath = savedata::PathFromUtf8(path);
+    if (std::filesystem::is_directory(documentPath, error))
+        throw CommandError(AboutFile(documentPath, "is a directory, not a document"));
+    std::ifstream file(documentPath, std::ios::binary);
     if (!file)
-        throw CommandError(AboutFile(path, std::string("cannot be opened for reading: ") + std::strerror(errno)));
+        throw CommandError(AboutFile(documentPath, std::string("cannot be opened for reading: ") + std::strerror(errno)));
     std::string text{std::istreambuf_iterator<char>(file), {}};
     if (file.bad())
-        throw CommandError(AboutFile(path, std::string("cannot be read: ") + std::strerror(errno)));
+        throw CommandError(AboutFile(documentPath, std::string("cannot be read: ") + std::strerror(errno)));
     return text;
 }
 
@@ -90,7 +103,7 @@ nlohmann::json ReadDocument(const std::string& path, std::istream& in)
 
 // Runs `each` on every file in turn. An error is reported and the next file is taken, so a script
 // that checks a folder hears of every file; the status is the worst: an error over a no over a yes.
-int ForEachFile(const std::vector<std::filesystem::path>& files, const Context& c,
+int ForEachFile(const TypedPaths& files, const Context& c,
                 const std::function<int(const std::filesystem::path&)>& each)
 {
     int status = kSuccess;
@@ -108,7 +121,7 @@ int ForEachFile(const std::vector<std::filesystem::path>& files, const Context& 
 Runner InfoCommand(CLI::App& command)
 {
     struct Args {
-        std::vector<std::filesystem::path> files;
+        TypedPaths files;
         bool json = false;
     };
     auto args = std::make_shared<Args>();
@@ -130,7 +143,7 @@ Runner InfoCommand(CLI::App& command)
 Runner CheckCommand(CLI::App& command)
 {
     struct Args {
-        std::vector<std::filesystem::path> files;
+        TypedPaths files;
         bool quiet = false;
     };
     auto args = std::make_shared<Args>();
@@ -148,7 +161,7 @@ Runner CheckCommand(CLI::App& command)
 Runner SealCommand(CLI::App& command)
 {
     struct Args {
-        std::filesystem::path file;
+        TypedPath file;
         std::optional<int> slot;
     };
     auto args = std::make_shared<Args>();
@@ -171,7 +184,7 @@ Runner SealCommand(CLI::App& command)
 Runner DumpCommand(CLI::App& command)
 {
     struct Args {
-        std::filesystem::path file;
+        TypedPath file;
         std::optional<int> slot;
     };
     auto args = std::make_shared<Args>();
@@ -188,7 +201,7 @@ Runner DumpCommand(CLI::App& command)
 Runner LoadCommand(CLI::App& command)
 {
     struct Args {
-        std::filesystem::path file;
+        TypedPath file;
         std::optional<int> slot;
         std::string document = "-";
         bool dryRun = false;
@@ -238,7 +251,7 @@ Runner LoadCommand(CLI::App& command)
 Runner DiffCommand(CLI::App& command)
 {
     struct Args {
-        std::filesystem::path a, b;
+        TypedPath a, b;
         std::optional<int> slot, otherSlot;
     };
     auto args = std::make_shared<Args>();
@@ -451,6 +464,8 @@ int Run(int argc, const char* const* argv, Streams io, savedata::FileServices& f
     CLI::App app(Wrapped("Inspect, check, seal, dump, load and compare the save slots of Solmerica (.srm files). "
                          "Exit status: 0 success, 1 the answer is no (a bad seal, a difference), 2 an error."),
                  kProgram);
+    // A save named /… (a path on Linux, or one typed in a Windows console) is a file, not an option.
+    app.allow_windows_style_options(false);
     app.set_version_flag("--version", std::string(kProgram) + " " + SOLMERICA_VERSION);
     app.require_subcommand(1);
     app.get_formatter()->column_width(22);  // shared by the commands' help

@@ -15,7 +15,7 @@ struct Streams {
     std::ostream& err;
 };
 int Run(int argc, const char* const* argv, Streams streams,
-        savedata::FileServices& files = savedata::PosixFileServices());
+        savedata::FileServices& files = savedata::SystemFileServices());
 
 inline constexpr int kSuccess = 0, kAnswerNo = 1, kError = 2;
 

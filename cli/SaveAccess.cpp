@@ -1,5 +1,7 @@
 #include "cli/SaveAccess.h"
 
+#include "savedata/PathText.h"
+
 #include <system_error>
 
 namespace savecli {
@@ -31,9 +33,11 @@ std::string NotASaveFile(const fs::path& path, savedata::FileServices& files)
 
 }  // namespace
 
-std::string AboutFile(const fs::path& path, std::string_view what)
+std::string AboutFile(const fs::path& path, std::string_view what) { return AboutFile(savedata::Utf8FromPath(path), what); }
+
+std::string AboutFile(const std::string& name, std::string_view what)
 {
-    std::string message = path.string();
+    std::string message = name;
     message += ": ";
     message += what;
     return message;

@@ -32,7 +32,9 @@ bool SlotHoldsSave(const savedata::SaveFile& save, int slot);
 // Throws savedata::FileError, and CommandError when the slot keeps changing or no longer holds a save.
 void WriteSlot(savedata::SaveFile& save, int slot, const std::function<void()>& change);
 
-// "<path>: <what>", the form of every error message.
+// "<path>: <what>", the form of every error message; the path as UTF-8, however the system spells it.
 std::string AboutFile(const std::filesystem::path& path, std::string_view what);
+// The same for a name that is already text: a document's name as typed, or "<stdin>".
+std::string AboutFile(const std::string& name, std::string_view what);
 
 }  // namespace savecli

@@ -3,6 +3,7 @@
 #include "cli/SaveAccess.h"
 #include "cli/SaveDocument.h"
 #include "cli/WalkControls.h"
+#include "savedata/PathText.h"
 
 #include <algorithm>
 
@@ -90,7 +91,7 @@ bool Diff(const std::filesystem::path& a, const std::filesystem::path& b, std::o
         if (!slot && !inFirst && !inSecond)
             continue;
         if (!slot && inFirst != inSecond) {
-            out << label << ": a save only in " << (inFirst ? a : b).string() << '\n';
+            out << label << ": a save only in " << savedata::Utf8FromPath(inFirst ? a : b) << '\n';
             differ = true;
             continue;
         }

@@ -3,6 +3,7 @@
 #include "cli/SaveAccess.h"
 #include "cli/SlotView.h"
 #include "savedata/FieldView.h"
+#include "savedata/PathText.h"
 
 #include <cstdio>
 
@@ -51,7 +52,7 @@ Seal SealOf(const savedata::SaveFile& save, int slot)
 nlohmann::ordered_json Info(const savedata::SaveFile& save, std::uint64_t size)
 {
     nlohmann::ordered_json info;
-    info["file"] = save.SaveFileName.string();
+    info["file"] = savedata::Utf8FromPath(save.SaveFileName);
     info["size"] = size;
     info["slots"] = nlohmann::ordered_json::array();
     for (int slot = 1; slot <= static_cast<int>(kSlotCount); ++slot) {

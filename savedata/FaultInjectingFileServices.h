@@ -12,7 +12,7 @@ namespace savedata {
 // every permission check but the one of a file that grants nobody write permission.
 class FaultInjectingFileServices final : public FileServices {
 public:
-    explicit FaultInjectingFileServices(FileServices& real = PosixFileServices());
+    explicit FaultInjectingFileServices(FileServices& real = SystemFileServices());
 
     // After `skip` further calls of `step` have gone through, the next `times` calls fail with `error`
     // (times < 0: every call from then on). A failing Close still releases the handle.

@@ -1,7 +1,8 @@
 #include "savedata/FileServices.h"
 
+#include "savedata/SystemErrors.h"
+
 #include <array>
-#include <system_error>
 #include <utility>
 
 namespace savedata {
@@ -20,10 +21,19 @@ std::string Describe(FileStep step, std::string_view text)
 
 }  // namespace
 
+FileServices& SystemFileServices()
+{
+#ifdef _WIN32
+    return WindowsFileServices();
+#else
+    return PosixFileServices();
+#endif
+}
+
 std::string_view FileStepName(FileStep step) { return kStepNames.at(static_cast<std::size_t>(step)); }
 
 FileError::FileError(FileStep step, int errorNumber, std::filesystem::path path)
-    : FileError(step, std::generic_category().message(errorNumber), std::move(path))
+    : FileError(step, SystemErrorText(errorNumber), std::move(path))
 {
     errorNumber_ = errorNumber;
 }

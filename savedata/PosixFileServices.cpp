@@ -1,3 +1,5 @@
+// The file services of Linux and other POSIX systems; Windows has its own (WindowsFileServices.cpp).
+#ifndef _WIN32
 #include "savedata/FileServices.h"
 
 #include <cerrno>
@@ -126,3 +128,5 @@ FileServices& PosixFileServices()
 }
 
 }  // namespace savedata
+
+#endif  // !_WIN32

@@ -1,7 +1,8 @@
 #include "savedata/SaveFile.h"
 
+#include "savedata/SystemErrors.h"
+
 #include <algorithm>
-#include <cerrno>
 #include <numeric>
 #include <stdexcept>
 #include <string>
@@ -161,7 +162,7 @@ void SaveFile::ReadWhole(FileHandle handle, std::span<std::uint8_t> bytes, std::
     std::size_t done = 0;
     while (done < bytes.size()) {
         const IoResult result = files_->ReadAt(handle, bytes.subspan(done), position + done);
-        if (result.error == EINTR)
+        if (result.error != 0 && ProblemOf(result.error) == FileProblem::Interrupted)
             continue;
         if (result.error != 0)
             throw FileError(FileStep::Read, result.error, SaveFileName);
@@ -176,12 +177,12 @@ void SaveFile::WriteWhole(FileHandle handle, std::span<const std::uint8_t> bytes
     std::size_t done = 0;
     while (done < bytes.size()) {
         const IoResult result = files_->WriteAt(handle, bytes.subspan(done), position + done);
-        if (result.error == EINTR)
+        if (result.error != 0 && ProblemOf(result.error) == FileProblem::Interrupted)
             continue;
         if (result.error != 0)
             throw FileError(FileStep::Write, result.error, SaveFileName);
-        if (result.count == 0)
-            throw FileError(FileStep::Write, EIO, SaveFileName);  // no progress: never spin
+        if (result.count == 0)  // no progress: never spin
+            throw FileError(FileStep::Write, SystemErrorFor(FileProblem::Medium), SaveFileName);
         done += std::min(result.count, bytes.size() - done);
     }
 }

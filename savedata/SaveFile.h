@@ -31,7 +31,7 @@ struct SlotScanResult {
 // The loaded save file: the in-memory copy of its three slots, the current slot and the file's path.
 class SaveFile {
 public:
-    explicit SaveFile(FileServices& files = PosixFileServices());
+    explicit SaveFile(FileServices& files = SystemFileServices());
 
     std::array<std::uint8_t, kImageSize> SaveImage{};
     std::int32_t SlotBase = 0;           // 0, 2560 or 5120

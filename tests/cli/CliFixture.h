@@ -86,7 +86,7 @@ protected:
 
     // Runs `solmerica-save args...` with `input` on stdin; out and err keep what it printed.
     int Run(std::vector<std::string> args, const std::string& input = {},
-            savedata::FileServices& files = savedata::PosixFileServices())
+            savedata::FileServices& files = savedata::SystemFileServices())
     {
         args.insert(args.begin(), "solmerica-save");
         std::vector<const char*> argv;

@@ -57,7 +57,7 @@ private:
             write_();
     }
 
-    savedata::FileServices& real_ = savedata::PosixFileServices();
+    savedata::FileServices& real_ = savedata::SystemFileServices();
     std::function<bool(int)> before_;
     std::function<void()> write_;
 };

@@ -84,7 +84,7 @@ protected:
         return Bytes(std::istreambuf_iterator<char>(in), {});
     }
     // A save file of `size` bytes whose slot 1 holds a save.
-    SaveFile OpenedSave(const Bytes& file, FileServices& files = PosixFileServices()) const
+    SaveFile OpenedSave(const Bytes& file, FileServices& files = SystemFileServices()) const
     {
         WriteFile(file);
         SaveFile save(files);
