@@ -77,7 +77,8 @@ std::string DocumentText(const std::string& path, std::istream& in)
         throw CommandError(AboutFile(documentPath, "is a directory, not a document"));
     std::ifstream file(documentPath, std::ios::binary);
     if (!file)
-        throw CommandError(AboutFile(documentPath, std::string("cannot be opened for reading: ") + std::strerror(errno)));
+        throw CommandError(
+            AboutFile(documentPath, std::string("cannot be opened for reading: ") + std::strerror(errno)));
     std::string text{std::istreambuf_iterator<char>(file), {}};
     if (file.bad())
         throw CommandError(AboutFile(documentPath, std::string("cannot be read: ") + std::strerror(errno)));
@@ -103,8 +104,7 @@ nlohmann::json ReadDocument(const std::string& path, std::istream& in)
 
 // Runs `each` on every file in turn. An error is reported and the next file is taken, so a script
 // that checks a folder hears of every file; the status is the worst: an error over a no over a yes.
-int ForEachFile(const TypedPaths& files, const Context& c,
-                const std::function<int(const std::filesystem::path&)>& each)
+int ForEachFile(const TypedPaths& files, const Context& c, const std::function<int(const std::filesystem::path&)>& each)
 {
     int status = kSuccess;
     for (const std::filesystem::path& file : files) {

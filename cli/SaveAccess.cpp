@@ -33,7 +33,10 @@ std::string NotASaveFile(const fs::path& path, savedata::FileServices& files)
 
 }  // namespace
 
-std::string AboutFile(const fs::path& path, std::string_view what) { return AboutFile(savedata::Utf8FromPath(path), what); }
+std::string AboutFile(const fs::path& path, std::string_view what)
+{
+    return AboutFile(savedata::Utf8FromPath(path), what);
+}
 
 std::string AboutFile(const std::string& name, std::string_view what)
 {

@@ -5,10 +5,9 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
-#include <windows.h>
-
 #include <string>
 #include <vector>
+#include <windows.h>
 
 namespace {
 

@@ -47,17 +47,10 @@ constexpr ProblemRow kProblems[] = {
 };
 #else
 constexpr ProblemRow kProblems[] = {
-    {EINTR, FileProblem::Interrupted},
-    {EACCES, FileProblem::NotPermitted},
-    {EPERM, FileProblem::NotPermitted},
-    {EROFS, FileProblem::ReadOnlyMedium},
-    {ENOENT, FileProblem::Missing},
-    {ENOSPC, FileProblem::DiskFull},
-    {EDQUOT, FileProblem::QuotaFull},
-    {EIO, FileProblem::Medium},
-    {EBUSY, FileProblem::InUse},
-    {ETXTBSY, FileProblem::InUse},
-    {EISDIR, FileProblem::IsDirectory},
+    {EINTR, FileProblem::Interrupted},    {EACCES, FileProblem::NotPermitted}, {EPERM, FileProblem::NotPermitted},
+    {EROFS, FileProblem::ReadOnlyMedium}, {ENOENT, FileProblem::Missing},      {ENOSPC, FileProblem::DiskFull},
+    {EDQUOT, FileProblem::QuotaFull},     {EIO, FileProblem::Medium},          {EBUSY, FileProblem::InUse},
+    {ETXTBSY, FileProblem::InUse},        {EISDIR, FileProblem::IsDirectory},
 };
 #endif
 

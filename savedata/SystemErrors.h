@@ -15,8 +15,8 @@ enum class FileProblem {
     Missing,         // the file is gone
     DiskFull,
     QuotaFull,
-    Medium,          // the disk, card or cable failed
-    InUse,           // another program holds the file and shares it with nobody
+    Medium,  // the disk, card or cable failed
+    InUse,   // another program holds the file and shares it with nobody
     IsDirectory,
 };
 

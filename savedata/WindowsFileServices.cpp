@@ -3,10 +3,9 @@
 #include "savedata/FileServices.h"
 #include "savedata/SystemErrors.h"
 
-#include <windows.h>
-
 #include <algorithm>
 #include <limits>
+#include <windows.h>
 
 namespace savedata {
 
