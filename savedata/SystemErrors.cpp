@@ -2,6 +2,10 @@
 
 #ifdef _WIN32
 #include <windows.h>
+// Windows' code for a full disk quota, which MinGW-w64's headers leave out.
+#ifndef ERROR_DISK_QUOTA_EXCEEDED
+#define ERROR_DISK_QUOTA_EXCEEDED 1295L
+#endif
 #else
 #include <cerrno>
 #include <system_error>
