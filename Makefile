@@ -68,8 +68,9 @@ package: build
 WINDOWS_BUILD ?= build-windows
 windows:
 	@scripts/install-deps --windows
+	@# -O2 as on Linux: at -O3 GCC 12 warns of overlapping copies inside std::string that cannot happen.
 	@cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
-	  -DCMAKE_BUILD_TYPE=Release -DWERROR=$(WERROR) -DBUILD_EDITOR=OFF >/dev/null
+	  -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DWERROR=$(WERROR) -DBUILD_EDITOR=OFF >/dev/null
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 
 test-windows: windows

@@ -9,8 +9,16 @@ function(folder_sources out dir)
 endfunction()
 
 # A GoogleTest program from the .cpp files of a tests/ folder, registered test by test with ctest.
+# A file named Posix*Test.cpp tests what only Linux and other POSIX systems have (fork, FIFOs,
+# permission bits, /proc, /dev/full, a second user); one named Windows*Test.cpp tests its twin in
+# Windows' terms (sharing modes, the read-only attribute). Each builds only for its own system.
 function(add_folder_test name dir)
   file(GLOB _src CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+  if(WIN32)
+    list(FILTER _src EXCLUDE REGEX "/Posix[^/]*Test\\.cpp$")
+  else()
+    list(FILTER _src EXCLUDE REGEX "/Windows[^/]*Test\\.cpp$")
+  endif()
   if(NOT _src)
     return()
   endif()

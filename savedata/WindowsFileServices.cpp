@@ -47,14 +47,20 @@ class WindowsFiles final : public FileServices {
             CloseHandle(handle);
             return ERROR_NOT_SUPPORTED;
         }
-        LARGE_INTEGER size{};
-        if (!GetFileSizeEx(handle, &size)) {
+        BY_HANDLE_FILE_INFORMATION facts{};
+        if (!GetFileInformationByHandle(handle, &facts)) {
             const int error = LastError();
             CloseHandle(handle);
             return error;
         }
+        // Windows refuses to open a read-only file for writing, but Wine, run by root, lets it through;
+        // judged on the opened file, so a rename in between cannot slip by either.
+        if ((access & GENERIC_WRITE) != 0 && (facts.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
+            CloseHandle(handle);
+            return ERROR_ACCESS_DENIED;
+        }
         file.handle = handle;
-        file.size = static_cast<std::uint64_t>(size.QuadPart);
+        file.size = (static_cast<std::uint64_t>(facts.nFileSizeHigh) << 32) | facts.nFileSizeLow;
         return 0;
     }
 
@@ -76,8 +82,8 @@ public:
         return (static_cast<std::uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
     }
 
-    // A file with the read-only attribute refuses GENERIC_WRITE with ERROR_ACCESS_DENIED, for an
-    // administrator too, so it is read-only here as the contract asks.
+    // A file with the read-only attribute is refused with ERROR_ACCESS_DENIED, for an administrator
+    // too, as the contract asks.
     int OpenExisting(const std::filesystem::path& path, OpenedFile& file) override
     {
         return Open(path, GENERIC_READ | GENERIC_WRITE, file);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "cli/Program.h"
+#include "savedata/PathText.h"
 #include "savedata/SaveFile.h"
+#include "savedata/SystemErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -66,21 +68,25 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    // Paths as the command line gives them: UTF-8 text, also on Windows.
+    std::string Path(const std::string& name) const
+    {
+        return savedata::Utf8FromPath(dir_ / savedata::PathFromUtf8(name));
+    }
     std::string Write(const std::string& name, const Bytes& bytes) const
     {
-        std::ofstream(Path(name), std::ios::binary)
+        std::ofstream(savedata::PathFromUtf8(Path(name)), std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return Path(name);
     }
     std::string WriteText(const std::string& name, const std::string& text) const
     {
-        std::ofstream(Path(name), std::ios::binary) << text;
+        std::ofstream(savedata::PathFromUtf8(Path(name)), std::ios::binary) << text;
         return Path(name);
     }
     static Bytes Read(const std::string& path)
     {
-        std::ifstream in(path, std::ios::binary);
+        std::ifstream in(savedata::PathFromUtf8(path), std::ios::binary);
         return Bytes{std::istreambuf_iterator<char>(in), {}};
     }
 

@@ -57,6 +57,8 @@ TEST_F(CliTest, ReadOnlyFileCanBeInspectedButNotSealed)
     EXPECT_EQ(Run({"seal", file}), kError);
     EXPECT_THAT(err, HasSubstr(file));
     EXPECT_EQ(Read(file), bytes);
+    // Windows deletes no read-only file, and the folder goes after the test.
+    std::filesystem::permissions(file, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
 }
 
 // Inspection reads through the file services, so their failures reach it: each is an error that
@@ -66,14 +68,16 @@ TEST_F(CliTest, InspectionReportsAFailedReadOfTheFile)
     struct Fault {
         savedata::FileStep step;
         int error;
-        const char* says;
+        std::string says;
     };
+    using savedata::FileProblem, savedata::SystemErrorFor, savedata::SystemErrorText;
+    const int denied = SystemErrorFor(FileProblem::NotPermitted), failed = SystemErrorFor(FileProblem::Medium);
     const std::string file = Write("faulty.srm", SaveBytes({1}));
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"info", file}, {"check", file}, {"dump", file, "--slot", "1"}}) {
-        for (const Fault fault :
-             {Fault{savedata::FileStep::Open, EACCES, "cannot be opened for reading: Permission denied"},
-              Fault{savedata::FileStep::Read, EIO, "read: Input/output error"}}) {
+        for (const Fault& fault :
+             {Fault{savedata::FileStep::Open, denied, "cannot be opened for reading: " + SystemErrorText(denied)},
+              Fault{savedata::FileStep::Read, failed, "read: " + SystemErrorText(failed)}}) {
             SCOPED_TRACE(args[0] + " " + fault.says);
             savedata::FaultInjectingFileServices files;
             files.FailAt(fault.step, fault.error);

@@ -103,7 +103,8 @@ TEST_F(CliTest, SealNeedsWriteAccessOnlyWhenItWrites)
     for (const Case& c : cases) {
         const std::string file = Write("unwritable.srm", c.bytes);
         savedata::FaultInjectingFileServices files;
-        files.FailAt(savedata::FileStep::Open, EACCES, 1, -1);  // every open after the first, read-only look
+        files.FailAt(savedata::FileStep::Open, savedata::SystemErrorFor(savedata::FileProblem::NotPermitted), 1,
+                     -1);  // every open after the first, read-only look
         std::vector<std::string> args{"seal", file};
         args.insert(args.end(), c.options.begin(), c.options.end());
         EXPECT_EQ(Run(args, {}, files), c.status) << c.name << ": " << err;
@@ -124,7 +125,8 @@ TEST_F(CliTest, SealWhoseWriteFailsReportsItAndLeavesTheFileAsItWas)
     for (const auto step : {savedata::FileStep::Write, savedata::FileStep::Flush}) {
         savedata::FaultInjectingFileServices files;
         files.LimitTransfer(1000);
-        files.FailAt(step, EIO, step == savedata::FileStep::Write ? 1 : 0);
+        files.FailAt(step, savedata::SystemErrorFor(savedata::FileProblem::Medium),
+                     step == savedata::FileStep::Write ? 1 : 0);
         EXPECT_EQ(Run({"seal", file}, {}, files), kError);
         EXPECT_THAT(err, HasSubstr(file));
         EXPECT_THAT(err, HasSubstr("not written"));

@@ -1,101 +1,12 @@
-#include "savedata/SaveFile.h"
-
-#include "savedata/FaultInjectingFileServices.h"
-
-#include <gtest/gtest.h>
+#include "SaveFileFixture.h"
 
 #include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <optional>
-#include <random>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <utility>
-#include <vector>
 
 namespace savedata {
 namespace {
 
-namespace fs = std::filesystem;
-
-using Bytes = std::vector<std::uint8_t>;
-
-// File offset of slot n (1..3).
-constexpr std::size_t SlotAt(int n) { return kImageOffset + static_cast<std::size_t>(n - 1) * kSlotSize; }
-
-// Every byte different from its neighbours, so that a shifted or misplaced range shows.
-Bytes PatternFile(std::size_t size, unsigned seed = 1)
-{
-    Bytes bytes(size);
-    std::mt19937 random(seed);
-    for (auto& b : bytes)
-        b = static_cast<std::uint8_t>(random());
-    return bytes;
-}
-
-void PutSignature(Bytes& file, int slot)
-{
-    std::copy(kSlotSignature.begin(), kSlotSignature.end(), file.begin() + static_cast<std::ptrdiff_t>(SlotAt(slot)));
-}
-
-// The input/output error that `call` raises, or nothing when it raises none.
-template <typename Call>
-std::optional<FileError> RaisedFileError(Call call)
-{
-    try {
-        call();
-    } catch (const FileError& e) {
-        return e;
-    }
-    return std::nullopt;
-}
-
-int OpenDescriptors()
-{
-    return static_cast<int>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator{}));
-}
-
-// Each test works in its own folder whose name holds Japanese characters and spaces.
-class SaveFileTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / ("savedata テスト " + std::to_string(::getpid())) / info->name();
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        path_ = dir_ / "ソルメリカ セーブ.srm";
-    }
-    void TearDown() override { fs::remove_all(dir_.parent_path()); }
-
-    void WriteFile(const Bytes& bytes) const
-    {
-        std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
-    Bytes ReadFile() const
-    {
-        std::ifstream in(path_, std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(in), {});
-    }
-    // A save file of `size` bytes whose slot 1 holds a save.
-    SaveFile OpenedSave(const Bytes& file, FileServices& files = SystemFileServices()) const
-    {
-        WriteFile(file);
-        SaveFile save(files);
-        save.SaveFileName = path_;
-        save.ReadSaveImage();
-        return save;
-    }
-
-    fs::path dir_;
-    fs::path path_;
-};
+using namespace testing_files;
 
 // --- Size look-up ---------------------------------------------------------------------------------
 
@@ -145,31 +56,6 @@ TEST(SaveFileSizeTest, OnlyTheLow32BitsOfTheSizeCount)
     }
 }
 
-// A FIFO must never be opened by the size look-up: opening it for reading would block the window.
-TEST_F(SaveFileTest, PathsThatAreNoRegularFileHaveSizeZero)
-{
-    const fs::path fifo = dir_ / "名前付き パイプ";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
-    WriteFile(Bytes(8192));
-    const fs::path link = dir_ / "リンク";
-    fs::create_symlink(fifo, link);
-
-    for (const fs::path& path : {dir_ / "ない.srm", dir_, fifo, link, fs::path{}}) {
-        SaveFile save;
-        save.SaveFileName = path;
-        EXPECT_EQ(save.GetSaveFileSize(), 0u) << path;
-    }
-}
-
-TEST_F(SaveFileTest, ReadingAFifoFailsInsteadOfBlocking)
-{
-    const fs::path fifo = dir_ / "pipe";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
-    SaveFile save;
-    save.SaveFileName = fifo;
-    EXPECT_THROW(save.ReadSaveImage(), FileError);
-}
-
 // --- Reading --------------------------------------------------------------------------------------
 
 TEST_F(SaveFileTest, ReadTakesExactlyTheThreeSlots)
@@ -195,114 +81,9 @@ TEST_F(SaveFileTest, FailedReadKeepsTheImageOfTheFileReadBefore)
     const auto missing = RaisedFileError([&] { save.ReadSaveImage(); });
     ASSERT_TRUE(missing) << "a missing file was read";
     EXPECT_EQ(missing->Step(), FileStep::Open);
-    EXPECT_EQ(missing->ErrorNumber(), ENOENT);
-    EXPECT_EQ(std::string(missing->what()), "open: " + std::string(std::strerror(ENOENT)));
+    EXPECT_EQ(missing->ErrorNumber(), SystemErrorFor(FileProblem::Missing));
+    EXPECT_EQ(std::string(missing->what()), "open: " + SystemErrorText(SystemErrorFor(FileProblem::Missing)));
     EXPECT_EQ(save.SaveImage, before);
-}
-
-// A file that grants nobody the right to write is read-only, also for root, whom the system lets
-// open it anyway: neither reading (which opens for writing too) nor writing may get through.
-// The save reads the slot's old bytes right before it writes; an access time set by that read would
-// make its flush wait for a journal commit besides the data.
-TEST_F(SaveFileTest, ReadingAndSavingLeaveTheAccessTimeAlone)
-{
-    SaveFile save = OpenedSave(PatternFile(8192, 21));
-    // An access time older than the modification time is the one every kind of mount updates on a read.
-    const timespec times[2] = {{1000000000, 0}, {0, UTIME_NOW}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, path_.c_str(), times, 0), 0);
-    save.ReadSaveImage();
-    save.SealSlot();
-    EXPECT_TRUE(save.WriteCurrentSlot());
-    struct stat info {};
-    ASSERT_EQ(::stat(path_.c_str(), &info), 0);
-    EXPECT_EQ(info.st_atim.tv_sec, 1000000000);
-}
-
-// Only the owner may keep the access time as it is; anyone else allowed to write the file still
-// reads and saves it.
-TEST_F(SaveFileTest, SomeoneWhoIsNotTheOwnerStillReadsAndSaves)
-{
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "needs root to act as another user";
-    const Bytes file = PatternFile(8192, 22);
-    WriteFile(file);
-    fs::permissions(path_, fs::perms{0666});
-    fs::permissions(dir_, fs::perms{0777});
-    fs::permissions(dir_.parent_path(), fs::perms{0777});
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        constexpr uid_t kNobody = 65534;
-        if (::setresgid(kNobody, kNobody, kNobody) != 0 || ::setresuid(kNobody, kNobody, kNobody) != 0)
-            ::_exit(2);
-        try {
-            SaveFile save;
-            save.SaveFileName = path_;
-            save.ReadSaveImage();
-            save.SaveImage[100] ^= 0xFF;
-            save.SealSlot();
-            if (!save.WriteCurrentSlot())
-                ::_exit(1);
-        } catch (...) {
-            ::_exit(1);
-        }
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_NE(WEXITSTATUS(status), 2) << "could not become another user";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the other user's read or save failed";
-    EXPECT_NE(ReadFile(), file);
-}
-
-TEST_F(SaveFileTest, AFileNobodyMayWriteIsNeitherReadNorWritten)
-{
-    const Bytes file = PatternFile(8192, 15);
-    SaveFile save = OpenedSave(file);
-    const auto before = save.SaveImage;
-    std::fill(save.SaveImage.begin(), save.SaveImage.begin() + kSlotSize, 0x5A);
-    const auto edited = save.SaveImage;
-
-    for (const fs::perms mode : {fs::perms{0444}, fs::perms{0555}, fs::perms{0}}) {
-        SCOPED_TRACE(static_cast<int>(mode));
-        fs::permissions(path_, mode);
-        const auto written = RaisedFileError([&] { static_cast<void>(save.WriteCurrentSlot()); });
-        ASSERT_TRUE(written) << "a read-only file was written";
-        EXPECT_EQ(written->Step(), FileStep::Open);
-        EXPECT_EQ(written->ErrorNumber(), EACCES);
-        fs::permissions(path_, fs::perms{0644});
-        EXPECT_EQ(ReadFile(), file);
-        fs::permissions(path_, mode);
-
-        const auto read = RaisedFileError([&] { save.ReadSaveImage(); });
-        ASSERT_TRUE(read) << "a read-only file was opened";
-        EXPECT_EQ(read->Step(), FileStep::Open);
-        EXPECT_EQ(read->ErrorNumber(), EACCES);
-        EXPECT_EQ(save.SaveImage, edited);
-    }
-    // One write permission bit, whoever it is for, makes the file writable again.
-    for (const fs::perms mode : {fs::perms{0644}, fs::perms{0464}, fs::perms{0446}}) {
-        SCOPED_TRACE(static_cast<int>(mode));
-        fs::permissions(path_, mode);
-        save.ReadSaveImage();
-        EXPECT_EQ(save.SaveImage, before);
-    }
-}
-
-// Looking at a save needs no right to write it: the read-only open takes what the other refuses.
-TEST_F(SaveFileTest, AReadOnlyReadTakesAFileNobodyMayWrite)
-{
-    const Bytes file = PatternFile(8192, 16);
-    WriteFile(file);
-    fs::permissions(path_, fs::perms{0444});
-    FaultInjectingFileServices files;
-    SaveFile save(files);
-    save.SaveFileName = path_;
-    save.ReadSaveImage(OpenMode::ReadOnly);
-    EXPECT_TRUE(std::equal(save.SaveImage.begin(), save.SaveImage.end(), file.begin() + kImageOffset));
-    EXPECT_EQ(files.Calls(FileStep::Open), 1) << "the read went past the file services";
-    fs::permissions(path_, fs::perms{0644});
 }
 
 // --- Slot scan --------------------------------------------------------------------------------------
@@ -475,7 +256,8 @@ TEST_F(SaveFileTest, ShortAndInterruptedWritesAreCompleted)
     save.SlotBase = 5120;
     std::fill(save.SaveImage.begin() + 5120, save.SaveImage.end(), 0x42);
     files.LimitTransfer(1000);
-    files.FailAt(FileStep::Write, EINTR, 1, 2);  // the second and third calls are interrupted
+    files.FailAt(FileStep::Write, SystemErrorFor(FileProblem::Interrupted), 1,
+                 2);  // the second and third calls are interrupted
     EXPECT_TRUE(save.WriteCurrentSlot());
 
     EXPECT_EQ(files.Calls(FileStep::Write), 5);
@@ -558,7 +340,7 @@ TEST_F(SaveFileTest, AFailedSaveIsNotTakenForAnotherProgramsWrite)
         SaveFile save = OpenedSave(PatternFile(8192, 61), files);
         std::fill(save.SaveImage.begin(), save.SaveImage.begin() + kSlotSize, 0x6B);
         files.LimitTransfer(1000);
-        files.FailAt(c.step, EIO, c.skip);
+        files.FailAt(c.step, SystemErrorFor(FileProblem::Medium), c.skip);
         EXPECT_THROW(static_cast<void>(save.WriteCurrentSlot()), FileError);
         EXPECT_TRUE(save.WriteCurrentSlot()) << "its own failed save taken for another program's";
         const Bytes now = ReadFile();
@@ -611,8 +393,8 @@ TEST_P(WriteFaultTest, FailureIsReportedAndTheFileKeepsWhatWasNotWritten)
 
     const auto error = FailingTransfer(files, [&] { static_cast<void>(save.WriteCurrentSlot()); });
     ASSERT_TRUE(error) << "the failure was not reported";
-    EXPECT_EQ(error->Path().string(), save.SaveFileName.string()) << "the error does not name the file";
-    EXPECT_EQ(std::string(error->what()), std::string(FileStepName(c.step)) + ": " + std::strerror(c.error));
+    EXPECT_EQ(error->Path().native(), save.SaveFileName.native()) << "the error does not name the file";
+    EXPECT_EQ(std::string(error->what()), std::string(FileStepName(c.step)) + ": " + SystemErrorText(c.error));
 
     Bytes expected = file;
     std::fill(expected.begin() + SlotAt(1), expected.begin() + SlotAt(1) + static_cast<std::ptrdiff_t>(c.slotWritten),
@@ -620,16 +402,17 @@ TEST_P(WriteFaultTest, FailureIsReportedAndTheFileKeepsWhatWasNotWritten)
     EXPECT_EQ(ReadFile(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, WriteFaultTest,
-                         testing::Values(FaultCase{"Open", FileStep::Open, EACCES, 0, 0, 0},
-                                         // the slot read for the compare and the putting back
-                                         FaultCase{"ReadBeforeWrite", FileStep::Read, EIO, 0, 0, 0},
-                                         FaultCase{"FirstWrite", FileStep::Write, EIO, 0, 0, 0},
-                                         FaultCase{"WritePartWay", FileStep::Write, ENOSPC, 1, 1000,
-                                                   0},  // the 1000 bytes put back
-                                         FaultCase{"Fsync", FileStep::Flush, EIO, 0, 0, kSlotSize},
-                                         FaultCase{"Close", FileStep::Close, EIO, 0, 0, kSlotSize}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Steps, WriteFaultTest,
+    testing::Values(FaultCase{"Open", FileStep::Open, SystemErrorFor(FileProblem::NotPermitted), 0, 0, 0},
+                    // the slot read for the compare and the putting back
+                    FaultCase{"ReadBeforeWrite", FileStep::Read, SystemErrorFor(FileProblem::Medium), 0, 0, 0},
+                    FaultCase{"FirstWrite", FileStep::Write, SystemErrorFor(FileProblem::Medium), 0, 0, 0},
+                    FaultCase{"WritePartWay", FileStep::Write, SystemErrorFor(FileProblem::DiskFull), 1, 1000,
+                              0},  // the 1000 bytes put back
+                    FaultCase{"Fsync", FileStep::Flush, SystemErrorFor(FileProblem::Medium), 0, 0, kSlotSize},
+                    FaultCase{"Close", FileStep::Close, SystemErrorFor(FileProblem::Medium), 0, 0, kSlotSize}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 class ReadFaultTest : public FaultTest {};
 
@@ -644,17 +427,18 @@ TEST_P(ReadFaultTest, FailureIsReportedAndTheImageIsKept)
 
         const auto error = FailingTransfer(files, [&] { save.ReadSaveImage(mode); });
         ASSERT_TRUE(error) << "the failure was not reported";
-        EXPECT_EQ(error->Path().string(), save.SaveFileName.string()) << "the error does not name the file";
+        EXPECT_EQ(error->Path().native(), save.SaveFileName.native()) << "the error does not name the file";
         EXPECT_EQ(save.SaveImage, before);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, ReadFaultTest,
-                         testing::Values(FaultCase{"Open", FileStep::Open, EACCES, 0, 0, 0},
-                                         FaultCase{"Read", FileStep::Read, EIO, 0, 0, 0},
-                                         FaultCase{"ReadPartWay", FileStep::Read, EIO, 2, 100, 0},
-                                         FaultCase{"Close", FileStep::Close, EIO, 0, 0, 0}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Steps, ReadFaultTest,
+    testing::Values(FaultCase{"Open", FileStep::Open, SystemErrorFor(FileProblem::NotPermitted), 0, 0, 0},
+                    FaultCase{"Read", FileStep::Read, SystemErrorFor(FileProblem::Medium), 0, 0, 0},
+                    FaultCase{"ReadPartWay", FileStep::Read, SystemErrorFor(FileProblem::Medium), 2, 100, 0},
+                    FaultCase{"Close", FileStep::Close, SystemErrorFor(FileProblem::Medium), 0, 0, 0}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 // A file system may hand over fewer bytes than asked without being at the end of the file: the read
 // goes on from where it stopped, and only the real end of the file makes the file short.
@@ -663,7 +447,8 @@ TEST_F(SaveFileTest, PartialReadsAreCompletedAndOnlyTheRealEndIsShort)
     const Bytes file = PatternFile(8192, 42);
     FaultInjectingFileServices files;
     files.LimitTransfer(1000);
-    files.FailAt(FileStep::Read, EINTR, 2, 1);  // the third call is interrupted and repeated
+    files.FailAt(FileStep::Read, SystemErrorFor(FileProblem::Interrupted), 2,
+                 1);  // the third call is interrupted and repeated
     const SaveFile save = OpenedSave(file, files);
     EXPECT_TRUE(std::equal(save.SaveImage.begin(), save.SaveImage.end(), file.begin() + kImageOffset));
     EXPECT_EQ(files.Calls(FileStep::Read), 9);  // eight transfers of up to 1000 bytes and the repeat
@@ -680,7 +465,7 @@ TEST_F(SaveFileTest, PartialReadsAreCompletedAndOnlyTheRealEndIsShort)
         ASSERT_TRUE(error) << "a short file was read";
         EXPECT_STREQ(error->what(), "read: the file ends before its third save slot");
         EXPECT_EQ(error->ErrorNumber(), 0);
-        EXPECT_EQ(error->Path().string(), cut.SaveFileName.string());
+        EXPECT_EQ(error->Path().native(), cut.SaveFileName.native());
         EXPECT_EQ(cut.SaveImage, before);
     }
 }
@@ -689,7 +474,7 @@ TEST_F(SaveFileTest, InterruptedReadIsRepeated)
 {
     WriteFile(PatternFile(8192, 41));
     FaultInjectingFileServices files;
-    files.FailAt(FileStep::Read, EINTR);
+    files.FailAt(FileStep::Read, SystemErrorFor(FileProblem::Interrupted));
     SaveFile save = OpenedSave(PatternFile(8192, 41), files);
     EXPECT_EQ(files.Calls(FileStep::Read), 2);
     EXPECT_EQ(save.SaveImage[0], PatternFile(8192, 41)[kImageOffset]);
