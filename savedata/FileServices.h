@@ -52,7 +52,11 @@ struct IoResult {
 
 // An opened file: its handle and its length at the moment of opening.
 struct OpenedFile {
-    FileHandle handle{};
+#ifdef _WIN32
+    FileHandle handle = nullptr;
+#else
+    FileHandle handle = -1;
+#endif
     std::uint64_t size = 0;
 };
 
