@@ -1,14 +1,18 @@
 #include "savedata/FieldMap.h"
 
+#include "RoundTripOracle.h"
 #include "SlotBuilder.h"
 #include "WindowLikeView.h"
+#include "savedata/FormCounts.h"
 #include "savedata/LittleEndian.h"
 #include "savedata/NameTables.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -97,14 +101,15 @@ const std::vector<Place> kNumberPlaces{
     {"Experience", Record(3) + 36, 3, kCompanion, 6},
 };
 
-// A value per field that no other field of the list shares and no control clamps.
+// A value per field that no other field of the list shares and no control clamps, and that needs
+// every byte of the field: a field taken narrower than it is shows a wrong number.
 std::uint32_t DistinctValue(const Place& p, std::uint32_t bump = 0)
 {
     if (p.width == 1)
         return (static_cast<std::uint32_t>(p.offset) + bump) % 250 + 1;
     if (p.width == 2)
         return static_cast<std::uint32_t>(p.offset) * 10 + bump;
-    return static_cast<std::uint32_t>(p.offset) * 1000 + 1 + bump;
+    return 0x10000u + static_cast<std::uint32_t>(p.offset) * 1000 + 1 + bump;
 }
 
 std::string Shown(const WindowLikeView& view, const Place& p)
@@ -732,6 +737,181 @@ TEST_F(FieldMapTest, StoreSequenceTakesEveryPartOfTheWindow)
     EXPECT_EQ(At(550 + 4), 77);
     EXPECT_EQ(At(Record(3) + 14), 9);
     EXPECT_EQ(At(SpellFlags(3) + 5), 1);
+}
+
+// --- Every field of the walks at its full width -------------------------------------------------------
+
+// The fields that the format gives more than one byte; every other field of the walks is one byte.
+const std::map<std::string, int> kWiderThanAByte{
+    {"EncounterValue", 3}, {"MaxHp", 2},      {"CurrentHp", 2},  {"MaxTp", 2},     {"CurrentTp", 2},
+    {"Strength", 2},       {"Equipment", 2},  {"Experience", 3}, {"Valuables", 3}, {"PositionZ", 2},
+    {"Money", 3},          {"FoodWords", 2},  {"StarBits", 2},
+};
+
+// One field of the walks' tables, at its offset in the slot.
+struct TableField {
+    std::string name;  // the row's name, with the field's number in a row of several
+    std::string row;
+    int offset;
+    int width;
+};
+
+constexpr int kShownPosition = 3, kShownSkill = 11;
+
+std::vector<TableField> WalkFields()
+{
+    std::vector<TableField> fields;
+    const auto add = [&fields](const std::vector<WalkRow>& rows, int start) {
+        for (const WalkRow& r : rows) {
+            for (int i = 0; i < r.count; ++i) {
+                const std::string name(r.name);
+                fields.push_back({r.count > 1 ? name + " " + std::to_string(i) : name, name,
+                                  start + r.offset + i * r.width, r.width});
+            }
+        }
+    };
+    add(CommonWalkRows(), 0);
+    add(CompanionWalkRows(), CompanionRecordStart(kShownPosition));
+    const WalkRow mastery = MasteryRow();
+    add({WalkRow{mastery.name, mastery.offset + kShownSkill, mastery.width, 1}}, 0);
+    return fields;
+}
+
+// A value that needs the field's top byte: the top byte alone, or for the stars the lowest six star
+// bits, the sixth in the second byte (a changed count rebuilds the stars from the lowest bit).
+std::uint32_t FullWidthValue(const TableField& f)
+{
+    if (f.row == "StarBits")
+        return 0x01E9;
+    return f.width == 1 ? 0xFFu : 1u << (8 * (f.width - 1));
+}
+
+// The bytes a field's control shows: its own, except the food box, which shows the sum of three words.
+int ShownExtent(const TableField& f) { return f.row == "FoodWords" ? 6 : f.width; }
+
+// Every control the walks set, as text, by name.
+using Controls = std::map<std::string, std::string>;
+
+Controls Everything(const WindowLikeView& v)
+{
+    Controls c;
+    for (const int grid : {kLead, kCompanion}) {
+        for (int row = 1; row <= kStarsRow; ++row)
+            c["sGrid" + std::to_string(grid) + " row " + std::to_string(row)] = v.Cell(grid, row);
+    }
+    for (int row = 1; row <= kInventoryPlaces; ++row) {
+        for (int col = kCodeColumn; col <= kNameColumn; ++col)
+            c["sGrid3 row " + std::to_string(row) + " col " + std::to_string(col)] = v.Cell(kInventory, row, col);
+    }
+    for (int box = 1; box <= kBoxCount; ++box)
+        c["txtValue" + std::to_string(box)] = v.Box(box);
+    for (const CheckList list : {CheckList::clstOugi, CheckList::clstJutu, CheckList::clstItem, CheckList::clstEvnt}) {
+        const std::string name(CheckListName(list));
+        c[name + " items"] = std::to_string(v.ItemCount(list));
+        for (int i = 0; i < v.ItemCount(list); ++i)
+            c[name + " " + std::to_string(i)] = v.Item(list, i) ? "checked" : "";
+    }
+    c["cmbChara"] = std::to_string(v.ItemIndex(Combo::cmbChara));
+    c["cmbTitle"] = std::to_string(v.ItemIndex(Combo::cmbTitle));
+    c["chkNpc"] = v.NpcChecked() ? "checked" : "";
+    for (int label = 1; label <= kSoubiLabelCount; ++label)
+        c["lblSoubi" + std::to_string(label)] = v.SoubiCaption(label);
+    return c;
+}
+
+std::set<std::string> Changed(const Controls& a, const Controls& b)
+{
+    std::set<std::string> changed;
+    for (const auto& [name, text] : a) {
+        if (b.at(name) != text)
+            changed.insert(name);
+    }
+    return changed;
+}
+
+class FullWidthTest : public testing::Test {
+protected:
+    WindowLikeView NewView() const
+    {
+        return WindowLikeView(kShownPosition, kShownSkill, [](const std::string& what) { ADD_FAILURE() << what; });
+    }
+    void Put(const SlotBytes& bytes) { std::copy(bytes.begin(), bytes.end(), save.CurrentSlot().begin()); }
+    Controls Shown(const SlotBytes& bytes)
+    {
+        Put(bytes);
+        WindowLikeView view = NewView();
+        LoadSequence(save, view);
+        return Everything(view);
+    }
+    // The window's open and save of `bytes` without an edit, the slot's top byte of `f` cleared in
+    // between when `clearTop` (as if it had never been there): what the slot holds afterwards.
+    SlotBytes OpenAndSave(const SlotBytes& bytes, const TableField* clearTop = nullptr)
+    {
+        Put(bytes);
+        WindowLikeView view = NewView();
+        LoadSequence(save, view);
+        if (clearTop != nullptr)
+            save.CurrentSlot()[static_cast<std::size_t>(clearTop->offset + clearTop->width - 1)] = 0;
+        StoreSequence(save, view);
+        SlotBytes after{};
+        std::copy(save.CurrentSlot().begin(), save.CurrentSlot().end(), after.begin());
+        return after;
+    }
+
+    SaveFile save;
+};
+
+TEST_F(FullWidthTest, TheFormatsWidthsAreTheWalks)
+{
+    for (const TableField& f : WalkFields()) {
+        const auto wide = kWiderThanAByte.find(f.row);
+        EXPECT_EQ(f.width, wide == kWiderThanAByte.end() ? 1 : wide->second) << f.name;
+    }
+}
+
+// Each field of the walks' tables, given a value that needs its top byte: that byte shows in the
+// window, no byte beside the field shows in its controls, a save without an edit writes the top byte
+// back from the window and leaves the bytes around it as the round trip does.
+TEST_F(FullWidthTest, EveryFieldCarriesItsTopByteBothWaysAndLeavesItsNeighbours)
+{
+    const std::vector<TableField> fields = WalkFields();
+    ASSERT_EQ(fields.size(), 399u + 21u + 1u);
+    for (const TableField& f : fields) {
+        const auto top = static_cast<std::size_t>(f.offset + f.width - 1);
+        SlotBytes value{};
+        WriteLE(value, static_cast<std::size_t>(f.offset), f.width, FullWidthValue(f));
+        SlotBytes withoutTop = value;
+        withoutTop[top] = 0;
+
+        const Controls shown = Shown(value);
+        const std::set<std::string> showTop = Changed(Shown(withoutTop), shown);
+        if (f.row != "SpellKindByte") {  // shown by no control; the character's choice writes it
+            EXPECT_FALSE(showTop.empty()) << f.name << ": the byte at " << top << " shows nowhere";
+        }
+
+        SlotBytes around = value;
+        const std::size_t before = static_cast<std::size_t>(f.offset) - 1,
+                          after = static_cast<std::size_t>(f.offset + ShownExtent(f));
+        around[before] = 0x5A;
+        if (after < kSlotSize)
+            around[after] = 0x5A;
+        for (const std::string& control : Changed(shown, Shown(around))) {
+            EXPECT_EQ(showTop.count(control), 0u) << f.name << " shows the bytes beside it in " << control;
+        }
+
+        const SlotBytes expected = ExpectedAfterRoundTrip(around, kShownPosition);
+        const SlotBytes saved = OpenAndSave(around);
+        for (std::size_t i = 0; i < kSlotSize; ++i) {
+            ASSERT_EQ(saved[i], expected[i]) << f.name << ": slot offset " << i << " after a save without an edit";
+        }
+        if (f.width > 1) {
+            const SlotBytes rewritten = OpenAndSave(around, &f);
+            for (int i = 0; i < f.width; ++i) {
+                const auto at = static_cast<std::size_t>(f.offset + i);
+                EXPECT_EQ(rewritten[at], expected[at]) << f.name << ": byte " << i << " is not written from the window";
+            }
+        }
+    }
 }
 
 // --- Offsets the map does not know ----------------------------------------------------------------------
