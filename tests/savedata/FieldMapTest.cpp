@@ -243,6 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
                     KeptCase{"MasteryAtClamp", Kept::Mastery, 100, "100", "30", 30},
                     KeptCase{"TitleAboveLast", Kept::Title, 20, "13", "4", 20},
                     KeptCase{"TitleLast", Kept::Title, 13, "13", "4", 4},
+                    KeptCase{"TitleToTheFirst", Kept::Title, 6, "6", "0", 0},
                     KeptCase{"TitleNothingSelected", Kept::Title, 6, "6", "-1", 6}),
     [](const auto& param) { return std::string(param.param.name); });
 
