@@ -78,6 +78,15 @@ protected:
         written = bytes;
     }
 
+    // The other program empties slot 1: its signature broken, as a game's "delete" leaves it.
+    void OtherProgramEmpties()
+    {
+        Bytes bytes = Read(file);
+        bytes[FileOffset(1)] = 0x00;
+        Write("game.srm", bytes);
+        written = bytes;
+    }
+
     std::string file;
     Bytes written;  // the other program's last write
 };
@@ -119,6 +128,25 @@ TEST_P(OtherWriterCommandTest, TheChangeIsMadeOnWhatTheOtherProgramWrote)
             ASSERT_EQ(after[i], written[i]) << "file offset " << i;
         }
     }
+}
+
+// The other program empties the slot between the command's read and its write: read again, the
+// slot holds no save, and the command stops with that error instead of writing into it.
+TEST_P(OtherWriterCommandTest, ASlotEmptiedInBetweenIsNotWritten)
+{
+    Bytes bytes = SaveBytes({1, 3}, 5);
+    bytes[FileOffset(1, kLevel)] = 10;
+    bytes[FileOffset(1, savedata::kChecksumOffset)] ^= 0x55;
+    file = Write("game.srm", bytes);
+    const int writeOpen = GetParam().writeOpen;
+    OtherWriterFiles files([writeOpen](int open) { return open == writeOpen; }, [this] { OtherProgramEmpties(); });
+
+    std::vector<std::string> args = GetParam().args;
+    args.insert(args.begin() + 1, file);
+    EXPECT_EQ(Run(args, GetParam().input, files), kError);
+    EXPECT_EQ(err, "solmerica-save: " + file + ": slot 1 holds no save\n");
+    EXPECT_EQ(files.opens, writeOpen + 1) << "read, refused write, read again, and no further write";
+    EXPECT_EQ(Read(file), written);
 }
 
 INSTANTIATE_TEST_SUITE_P(
