@@ -11,19 +11,29 @@ void FaultInjectingFileServices::FailAt(FileStep step, int error, int skip, int 
     faults_[Index(step)] = Fault{error, skip, times};
 }
 
+void FaultInjectingFileServices::MoveNothingAt(FileStep step, int skip, int times)
+{
+    stalls_[Index(step)] = Fault{0, skip, times};
+}
+
+bool FaultInjectingFileServices::Due(Fault& fault)
+{
+    if (fault.times == 0)
+        return false;
+    if (fault.skip > 0) {
+        --fault.skip;
+        return false;
+    }
+    if (fault.times > 0)
+        --fault.times;
+    return true;
+}
+
 int FaultInjectingFileServices::Injected(FileStep step)
 {
     ++calls_[Index(step)];
     Fault& fault = faults_[Index(step)];
-    if (fault.times == 0)
-        return 0;
-    if (fault.skip > 0) {
-        --fault.skip;
-        return 0;
-    }
-    if (fault.times > 0)
-        --fault.times;
-    return fault.error;
+    return Due(fault) ? fault.error : 0;
 }
 
 std::optional<std::uint64_t> FaultInjectingFileServices::RegularFileSize(const std::filesystem::path& path)
@@ -51,6 +61,8 @@ IoResult FaultInjectingFileServices::ReadAt(FileHandle handle, std::span<std::ui
 {
     if (const int error = Injected(FileStep::Read); error != 0)
         return {0, error};
+    if (MovesNothing(FileStep::Read))
+        return {0, 0};
     if (maxTransfer_ != 0)
         bytes = bytes.first(std::min(bytes.size(), maxTransfer_));
     return real_.ReadAt(handle, bytes, offset);
@@ -61,6 +73,8 @@ IoResult FaultInjectingFileServices::WriteAt(FileHandle handle, std::span<const 
 {
     if (const int error = Injected(FileStep::Write); error != 0)
         return {0, error};
+    if (MovesNothing(FileStep::Write))
+        return {0, 0};
     if (maxTransfer_ != 0)
         bytes = bytes.first(std::min(bytes.size(), maxTransfer_));
     return real_.WriteAt(handle, bytes, offset);

@@ -17,6 +17,10 @@ public:
     // After `skip` further calls of `step` have gone through, the next `times` calls fail with `error`
     // (times < 0: every call from then on). A failing Close still releases the handle.
     void FailAt(FileStep step, int error, int skip = 0, int times = 1);
+    // After `skip` further calls of `step` (Read or Write) have gone through, the next `times` calls
+    // move no byte and report no error (times < 0: every call from then on), as a file system that
+    // stops making progress does.
+    void MoveNothingAt(FileStep step, int skip = 0, int times = -1);
     // Every read and write moves at most `maxBytes` bytes (0: no limit).
     void LimitTransfer(std::size_t maxBytes) { maxTransfer_ = maxBytes; }
     int Calls(FileStep step) const { return calls_[Index(step)]; }
@@ -38,9 +42,12 @@ private:
     static constexpr std::size_t kSteps = 6;
     static std::size_t Index(FileStep step) { return static_cast<std::size_t>(step); }
     int Injected(FileStep step);  // counts the call; the errno to fail with, or 0
+    static bool Due(Fault& fault);  // whether this call of a fault's step is one that fails
+    bool MovesNothing(FileStep step) { return Due(stalls_[Index(step)]); }
 
     FileServices& real_;
     std::array<Fault, kSteps> faults_{};
+    std::array<Fault, kSteps> stalls_{};  // error unused: the call moves nothing instead
     std::array<int, kSteps> calls_{};
     std::size_t maxTransfer_ = 0;
 };

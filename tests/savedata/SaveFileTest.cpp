@@ -470,6 +470,55 @@ TEST_F(SaveFileTest, PartialReadsAreCompletedAndOnlyTheRealEndIsShort)
     }
 }
 
+// A read or write that moves no byte and reports no error (a stalled network or FUSE file system)
+// ends the transfer with an error that names the file, never a loop: here the stall lasts one call,
+// so a transfer that tried again would go through and report nothing.
+TEST_F(SaveFileTest, ATransferThatMovesNothingIsAnErrorNamingTheFile)
+{
+    struct Case {
+        const char* name;
+        FileStep step;
+        int skip;              // calls of the step that go through first
+        std::size_t transfer;  // largest read or write, 0 for no limit
+        bool save;             // the transfer is a save, else a read of the file
+        const char* what;
+    };
+    const Case cases[] = {
+        {"first read", FileStep::Read, 0, 0, false, "read: the file ends before its third save slot"},
+        {"read part-way", FileStep::Read, 2, 1000, false, "read: the file ends before its third save slot"},
+        {"the save's read of the slot", FileStep::Read, 0, 0, true, "read: the file ends before the save slot"},
+        {"first write", FileStep::Write, 0, 0, true, "write: Input/output error"},
+        {"write part-way", FileStep::Write, 1, 1000, true, "write: Input/output error"},
+    };
+    const Bytes file = PatternFile(8192, 44);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FaultInjectingFileServices files;
+        SaveFile save = OpenedSave(file, files);
+        const auto before = save.SaveImage;
+        std::fill(save.SaveImage.begin(), save.SaveImage.begin() + kSlotSize, 0xA5);
+        files.LimitTransfer(c.transfer);
+        files.MoveNothingAt(c.step, c.skip, 1);
+        const int descriptors = OpenDescriptors();
+        const auto error = RaisedFileError([&] {
+            if (c.save)
+                static_cast<void>(save.WriteCurrentSlot());
+            else
+                save.ReadSaveImage();
+        });
+        ASSERT_TRUE(error) << "the transfer went on past a call that moved nothing";
+        EXPECT_STREQ(error->what(), c.what);
+        EXPECT_EQ(error->Step(), c.step);
+        EXPECT_EQ(error->Path().string(), save.SaveFileName.string()) << "the error does not name the file";
+        EXPECT_EQ(OpenDescriptors(), descriptors);
+        if (!c.save) {
+            EXPECT_TRUE(std::equal(save.SaveImage.begin() + kSlotSize, save.SaveImage.end(),
+                                   before.begin() + kSlotSize));
+        }
+        EXPECT_EQ(ReadFile(), file) << "the stalled write is put back, or nothing was written";
+    }
+}
+
 TEST_F(SaveFileTest, InterruptedReadIsRepeated)
 {
     WriteFile(PatternFile(8192, 41));
