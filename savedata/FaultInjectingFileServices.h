@@ -41,7 +41,7 @@ private:
     };
     static constexpr std::size_t kSteps = 6;
     static std::size_t Index(FileStep step) { return static_cast<std::size_t>(step); }
-    int Injected(FileStep step);  // counts the call; the errno to fail with, or 0
+    int Injected(FileStep step);    // counts the call; the errno to fail with, or 0
     static bool Due(Fault& fault);  // whether this call of a fault's step is one that fails
     bool MovesNothing(FileStep step) { return Due(stalls_[Index(step)]); }
 

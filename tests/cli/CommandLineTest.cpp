@@ -68,11 +68,11 @@ TEST_P(DiffRefuses, WithAnErrorAndWithoutComparing)
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, DiffRefuses,
-    ::testing::Values(Refusal{"other_slot_without_slot", {"diff", "A", "--other-slot", "2"}, "--other-slot needs --slot"},
-                      // A chosen slot must hold a save, even where neither file has one there.
-                      Refusal{"slot_empty_in_both", {"diff", "A", "B", "--slot", "2"}, "slot 2 holds no save"},
-                      Refusal{"other_slot_empty", {"diff", "A", "--slot", "1", "--other-slot", "3"},
-                              "slot 3 holds no save"}),
+    ::testing::Values(
+        Refusal{"other_slot_without_slot", {"diff", "A", "--other-slot", "2"}, "--other-slot needs --slot"},
+        // A chosen slot must hold a save, even where neither file has one there.
+        Refusal{"slot_empty_in_both", {"diff", "A", "B", "--slot", "2"}, "slot 2 holds no save"},
+        Refusal{"other_slot_empty", {"diff", "A", "--slot", "1", "--other-slot", "3"}, "slot 3 holds no save"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // The real file services, except that opening a file throws what no command foresees.

@@ -64,10 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The first entry of a choice is an entry like the others, not "nothing selected".
         LoadCase{"first_title", R"({"lead": {"title": {"index": 0}}})", {{2362, 1, 5}}, {{2362, 1, 0}}},
-        LoadCase{"first_character",
-                 R"({"companions": [{"character": {"index": 0}}]})",
-                 {{118, 1, 0x02}},
-                 {{118, 1, 0x00}}},
+        LoadCase{
+            "first_character", R"({"companions": [{"character": {"index": 0}}]})", {{118, 1, 0x02}}, {{118, 1, 0x00}}},
         // Each mastery goes into its own byte, whichever the document names after it.
         LoadCase{"three_masteries",
                  R"({"lead": {"skills": [{"mastery": 10}, {"mastery": 20}, {}, {}, {"mastery": 30}]}})",
@@ -82,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- The last entry of every list -------------------------------------------------------------------------
 
-constexpr int kArcheCode = 3;         // her spell list is the longest, 24 spells
+constexpr int kArcheCode = 3;            // her spell list is the longest, 24 spells
 constexpr int kPosition5 = 71 + 47 * 4;  // the party record of position 5
 constexpr int kSpellsOfPosition5 = 390 + 32 * 3;
 constexpr int kLastAttribute = 889 + 319;  // count and code bit 8 of inventory place 320
@@ -158,7 +156,8 @@ TEST_P(LastEntryTest, IsDumpedComparedAndLoaded)
 INSTANTIATE_TEST_SUITE_P(
     Lists, LastEntryTest,
     ::testing::Values(
-        LastEntry{"inventory_place_320", "/inventory/319/count", {kLastAttribute, 1, 0x02}, {kLastAttribute, 1, 0x09}, 2, 9},
+        LastEntry{
+            "inventory_place_320", "/inventory/319/count", {kLastAttribute, 1, 0x02}, {kLastAttribute, 1, 0x09}, 2, 9},
         LastEntry{"inventory_code_320", "/inventory/319/code", {569 + 319, 1, 5}, {569 + 319, 1, 7}, 5, 7},
         LastEntry{"last_event", "/events/11/set", {1401, 1, 0x00}, {1401, 1, 0x10}, false, true},
         LastEntry{"last_valuable", "/valuables/20/set", {1209, 3, 0}, {1209, 3, 1u << 20}, false, true},

@@ -744,9 +744,9 @@ TEST_F(FieldMapTest, StoreSequenceTakesEveryPartOfTheWindow)
 
 // The fields that the format gives more than one byte; every other field of the walks is one byte.
 const std::map<std::string, int> kWiderThanAByte{
-    {"EncounterValue", 3}, {"MaxHp", 2},      {"CurrentHp", 2},  {"MaxTp", 2},     {"CurrentTp", 2},
-    {"Strength", 2},       {"Equipment", 2},  {"Experience", 3}, {"Valuables", 3}, {"PositionZ", 2},
-    {"Money", 3},          {"FoodWords", 2},  {"StarBits", 2},
+    {"EncounterValue", 3}, {"MaxHp", 2},     {"CurrentHp", 2},  {"MaxTp", 2},     {"CurrentTp", 2},
+    {"Strength", 2},       {"Equipment", 2}, {"Experience", 3}, {"Valuables", 3}, {"PositionZ", 2},
+    {"Money", 3},          {"FoodWords", 2}, {"StarBits", 2},
 };
 
 // One field of the walks' tables, at its offset in the slot.

@@ -512,8 +512,8 @@ TEST_F(SaveFileTest, ATransferThatMovesNothingIsAnErrorNamingTheFile)
         EXPECT_EQ(error->Path().string(), save.SaveFileName.string()) << "the error does not name the file";
         EXPECT_EQ(OpenDescriptors(), descriptors);
         if (!c.save) {
-            EXPECT_TRUE(std::equal(save.SaveImage.begin() + kSlotSize, save.SaveImage.end(),
-                                   before.begin() + kSlotSize));
+            EXPECT_TRUE(
+                std::equal(save.SaveImage.begin() + kSlotSize, save.SaveImage.end(), before.begin() + kSlotSize));
         }
         EXPECT_EQ(ReadFile(), file) << "the stalled write is put back, or nothing was written";
     }
