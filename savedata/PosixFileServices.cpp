@@ -1,6 +1,7 @@
 // The file services of Linux and other POSIX systems; Windows has its own (WindowsFileServices.cpp).
 #ifndef _WIN32
 #include "savedata/FileServices.h"
+#include "savedata/PosixSystemCalls.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -99,7 +100,8 @@ public:
 
     IoResult ReadAt(FileHandle handle, std::span<std::uint8_t> bytes, std::uint64_t offset) override
     {
-        const ssize_t n = ::pread(handle, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+        const ssize_t n =
+            PosixFileServicesCalls().pread(handle, bytes.data(), bytes.size(), static_cast<off_t>(offset));
         if (n < 0)
             return {0, errno};
         return {static_cast<std::size_t>(n), 0};
@@ -107,19 +109,26 @@ public:
 
     IoResult WriteAt(FileHandle handle, std::span<const std::uint8_t> bytes, std::uint64_t offset) override
     {
-        const ssize_t n = ::pwrite(handle, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+        const ssize_t n =
+            PosixFileServicesCalls().pwrite(handle, bytes.data(), bytes.size(), static_cast<off_t>(offset));
         if (n < 0)
             return {0, errno};
         return {static_cast<std::size_t>(n), 0};
     }
 
-    int Flush(FileHandle handle) override { return ::fsync(handle) == 0 ? 0 : errno; }
+    int Flush(FileHandle handle) override { return PosixFileServicesCalls().fsync(handle) == 0 ? 0 : errno; }
 
     // Linux releases the descriptor even when close() reports an error, so it is never retried.
-    int Close(FileHandle handle) override { return ::close(handle) == 0 ? 0 : errno; }
+    int Close(FileHandle handle) override { return PosixFileServicesCalls().close(handle) == 0 ? 0 : errno; }
 };
 
 }  // namespace
+
+PosixSystemCalls& PosixFileServicesCalls()
+{
+    static PosixSystemCalls calls{::pread, ::pwrite, ::fsync, ::close};
+    return calls;
+}
 
 FileServices& PosixFileServices()
 {
