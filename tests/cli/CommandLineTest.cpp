@@ -103,7 +103,7 @@ public:
     int Close(savedata::FileHandle handle) override { return real_.Close(handle); }
 
 private:
-    savedata::FileServices& real_ = savedata::PosixFileServices();
+    savedata::FileServices& real_ = savedata::SystemFileServices();
 };
 
 // Whatever else stops a command is an error, exit 2, never a success nor an abort.

@@ -481,14 +481,15 @@ TEST_F(SaveFileTest, ATransferThatMovesNothingIsAnErrorNamingTheFile)
         int skip;              // calls of the step that go through first
         std::size_t transfer;  // largest read or write, 0 for no limit
         bool save;             // the transfer is a save, else a read of the file
-        const char* what;
+        std::string what;
     };
+    const std::string writeFailed = "write: " + SystemErrorText(SystemErrorFor(FileProblem::Medium));
     const Case cases[] = {
         {"first read", FileStep::Read, 0, 0, false, "read: the file ends before its third save slot"},
         {"read part-way", FileStep::Read, 2, 1000, false, "read: the file ends before its third save slot"},
         {"the save's read of the slot", FileStep::Read, 0, 0, true, "read: the file ends before the save slot"},
-        {"first write", FileStep::Write, 0, 0, true, "write: Input/output error"},
-        {"write part-way", FileStep::Write, 1, 1000, true, "write: Input/output error"},
+        {"first write", FileStep::Write, 0, 0, true, writeFailed},
+        {"write part-way", FileStep::Write, 1, 1000, true, writeFailed},
     };
     const Bytes file = PatternFile(8192, 44);
     for (const Case& c : cases) {
@@ -507,7 +508,7 @@ TEST_F(SaveFileTest, ATransferThatMovesNothingIsAnErrorNamingTheFile)
                 save.ReadSaveImage();
         });
         ASSERT_TRUE(error) << "the transfer went on past a call that moved nothing";
-        EXPECT_STREQ(error->what(), c.what);
+        EXPECT_EQ(error->what(), c.what);
         EXPECT_EQ(error->Step(), c.step);
         EXPECT_EQ(error->Path().string(), save.SaveFileName.string()) << "the error does not name the file";
         EXPECT_EQ(OpenDescriptors(), descriptors);
