@@ -57,6 +57,15 @@ int FaultInjectingFileServices::OpenReadOnly(const std::filesystem::path& path, 
     return real_.OpenReadOnly(path, file);
 }
 
+int FaultInjectingFileServices::SizeOf(FileHandle handle, std::uint64_t& size)
+{
+    if (beforeSizeOf_)
+        beforeSizeOf_();
+    if (const int error = Injected(FileStep::Size); error != 0)
+        return error;
+    return real_.SizeOf(handle, size);
+}
+
 IoResult FaultInjectingFileServices::ReadAt(FileHandle handle, std::span<std::uint8_t> bytes, std::uint64_t offset)
 {
     if (const int error = Injected(FileStep::Read); error != 0)

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 
 namespace savedata {
 
@@ -24,10 +25,14 @@ public:
     // Every read and write moves at most `maxBytes` bytes (0: no limit).
     void LimitTransfer(std::size_t maxBytes) { maxTransfer_ = maxBytes; }
     int Calls(FileStep step) const { return calls_[Index(step)]; }
+    // Runs `change` (another program cutting the file short, say) right before every size query of an
+    // open file: the moment after the save's last read and before its write.
+    void BeforeSizeOf(std::function<void()> change) { beforeSizeOf_ = std::move(change); }
 
     std::optional<std::uint64_t> RegularFileSize(const std::filesystem::path& path) override;
     int OpenExisting(const std::filesystem::path& path, OpenedFile& file) override;
     int OpenReadOnly(const std::filesystem::path& path, OpenedFile& file) override;  // a step Open as well
+    int SizeOf(FileHandle handle, std::uint64_t& size) override;  // a step Size as well
     IoResult ReadAt(FileHandle handle, std::span<std::uint8_t> bytes, std::uint64_t offset) override;
     IoResult WriteAt(FileHandle handle, std::span<const std::uint8_t> bytes, std::uint64_t offset) override;
     int Flush(FileHandle handle) override;
@@ -50,6 +55,7 @@ private:
     std::array<Fault, kSteps> stalls_{};  // error unused: the call moves nothing instead
     std::array<int, kSteps> calls_{};
     std::size_t maxTransfer_ = 0;
+    std::function<void()> beforeSizeOf_;
 };
 
 }  // namespace savedata

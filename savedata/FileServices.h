@@ -76,6 +76,9 @@ public:
     virtual int OpenExisting(const std::filesystem::path& path, OpenedFile& file) = 0;
     // Opens an existing file for reading only, to look at it: a file that nobody may write opens too.
     virtual int OpenReadOnly(const std::filesystem::path& path, OpenedFile& file) = 0;
+    // The length of an open file now: another program may have cut it short since it was opened.
+    // 0 or an error value.
+    virtual int SizeOf(FileHandle handle, std::uint64_t& size) = 0;
     virtual IoResult ReadAt(FileHandle handle, std::span<std::uint8_t> bytes, std::uint64_t offset) = 0;
     virtual IoResult WriteAt(FileHandle handle, std::span<const std::uint8_t> bytes, std::uint64_t offset) = 0;
     virtual int Flush(FileHandle handle) = 0;  // fsync or FlushFileBuffers; 0 or an error value

@@ -98,6 +98,15 @@ public:
         return Open(path, O_RDONLY, file, mode);
     }
 
+    int SizeOf(FileHandle handle, std::uint64_t& size) override
+    {
+        FileFacts facts;
+        if (const int error = Facts(handle, "", AT_EMPTY_PATH, facts); error != 0)
+            return error;
+        size = facts.size;
+        return 0;
+    }
+
     IoResult ReadAt(FileHandle handle, std::span<std::uint8_t> bytes, std::uint64_t offset) override
     {
         const ssize_t n =

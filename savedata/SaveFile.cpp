@@ -50,6 +50,9 @@ private:
     bool open_ = false;
 };
 
+constexpr std::string_view kCutShortUnderUs =
+    "the file changed under this program: another program cut it short since it was read; nothing was written";
+
 // Where slot n (1..3) starts in SaveImage.
 std::size_t SlotBaseOf(int number)
 {
@@ -121,10 +124,8 @@ bool SaveFile::WriteCurrentSlot()
     const std::uint64_t position = kImageOffset + static_cast<std::uint64_t>(SlotBaseOf(number));
     OpenFile file(*files_, SaveFileName);
     // A write past the end would lengthen a file that another program has cut short since it was read.
-    if (file.Size() < position + kSlotSize) {
-        throw FileError(FileStep::Write, "the file is shorter than when it was read; nothing was written",
-                        SaveFileName);
-    }
+    if (file.Size() < position + kSlotSize)
+        throw FileError(FileStep::Write, kCutShortUnderUs, SaveFileName);
     // What the file holds in the slot now: compared with what was last read or written, and put back
     // when a write fails part-way, since a slot half old and half new would be neither save, and the
     // game would take its sum for a broken one.
@@ -135,6 +136,14 @@ bool SaveFile::WriteCurrentSlot()
         file.Close();
         return false;
     }
+    // A file cut short since it was opened would grow again under a write past its new end, with
+    // zeros before the slot. This look and the write are microseconds apart; nothing closes that
+    // gap short of a lock that the other program does not take.
+    std::uint64_t size = 0;
+    if (const int error = files_->SizeOf(file.Handle(), size); error != 0)
+        throw FileError(FileStep::Size, error, SaveFileName);
+    if (size < position + kSlotSize)
+        throw FileError(FileStep::Write, kCutShortUnderUs, SaveFileName);
     try {
         WriteWhole(file.Handle(), slot, position);
     } catch (const FileError&) {

@@ -29,6 +29,7 @@ public:
     std::optional<std::uint64_t> RegularFileSize(const std::filesystem::path&) override { return size_; }
     int OpenExisting(const std::filesystem::path&, OpenedFile&) override { return ENOSYS; }
     int OpenReadOnly(const std::filesystem::path&, OpenedFile&) override { return ENOSYS; }
+    int SizeOf(FileHandle, std::uint64_t&) override { return ENOSYS; }
     IoResult ReadAt(FileHandle, std::span<std::uint8_t>, std::uint64_t) override { return {0, ENOSYS}; }
     IoResult WriteAt(FileHandle, std::span<const std::uint8_t>, std::uint64_t) override { return {0, ENOSYS}; }
     int Flush(FileHandle) override { return ENOSYS; }
@@ -279,6 +280,54 @@ TEST_F(SaveFileTest, FileCutShortSinceReadingIsNotLengthened)
     EXPECT_EQ(ReadFile(), cut);
 }
 
+// Another program cuts the file short after the save's last read of it and before its write: a write
+// past the new end would lengthen the file again, with zeros before the slot. The size is looked at
+// once more right before the write, so only a file that still holds the whole slot is written.
+TEST_F(SaveFileTest, AFileCutShortRightBeforeTheWriteIsNotLengthened)
+{
+    struct Case {
+        const char* name;
+        int slot;
+        std::size_t cutTo;
+        bool written;
+    };
+    const Case cases[] = {
+        {"to 100 bytes", 3, 100, false},
+        {"to before the slot", 3, SlotAt(3), false},
+        {"one byte short of the slot's end", 3, SlotAt(3) + kSlotSize - 1, false},
+        {"to the slot's end", 3, SlotAt(3) + kSlotSize, true},
+        {"to the first slot's end", 1, SlotAt(1) + kSlotSize, true},
+        {"by its trailer only", 1, 8000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes file = PatternFile(8192, 15);
+        FaultInjectingFileServices files;
+        SaveFile save = OpenedSave(file, files);
+        save.SelectSlot(c.slot);
+        std::fill(save.CurrentSlot().begin(), save.CurrentSlot().end(), 0x5C);
+        Bytes cut(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(c.cutTo));
+        files.BeforeSizeOf([&] { fs::resize_file(path_, c.cutTo); });
+        const int descriptors = OpenDescriptors();
+
+        const auto error = RaisedFileError([&] { EXPECT_TRUE(save.WriteCurrentSlot()); });
+        EXPECT_EQ(files.Calls(FileStep::Read), 2) << "the size was not looked at after the slot's compare";
+        EXPECT_EQ(OpenDescriptors(), descriptors);
+        if (c.written) {
+            EXPECT_FALSE(error) << error->what();
+            std::fill(cut.begin() + SlotAt(c.slot), cut.begin() + SlotAt(c.slot) + kSlotSize, 0x5C);
+        } else {
+            ASSERT_TRUE(error) << "wrote past the end of the file";
+            EXPECT_EQ(error->Step(), FileStep::Write);
+            EXPECT_EQ(error->ErrorNumber(), 0);
+            EXPECT_EQ(error->Path(), path_);
+            EXPECT_NE(error->Cause().find("changed under this program"), std::string::npos) << error->Cause();
+            EXPECT_EQ(files.Calls(FileStep::Write), 0);
+        }
+        EXPECT_EQ(ReadFile(), cut);
+    }
+}
+
 // Another program (an emulator flushing its battery memory) writes the file between the read and the
 // save. Only a change to the slot being saved stops the write: then nothing is written, and what the
 // file holds counts as read, so the next save writes unless the slot changes yet again.
@@ -407,6 +456,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FaultCase{"Open", FileStep::Open, SystemErrorFor(FileProblem::NotPermitted), 0, 0, 0},
                     // the slot read for the compare and the putting back
                     FaultCase{"ReadBeforeWrite", FileStep::Read, SystemErrorFor(FileProblem::Medium), 0, 0, 0},
+                    // the open file's size, looked at again right before the write
+                    FaultCase{"SizeBeforeWrite", FileStep::Size, SystemErrorFor(FileProblem::Medium), 0, 0, 0},
                     FaultCase{"FirstWrite", FileStep::Write, SystemErrorFor(FileProblem::Medium), 0, 0, 0},
                     FaultCase{"WritePartWay", FileStep::Write, SystemErrorFor(FileProblem::DiskFull), 1, 1000,
                               0},  // the 1000 bytes put back
