@@ -66,23 +66,64 @@ CLI::Option* FileArgument(CLI::App& command, TypedPath& file, const char* name =
     return command.add_option(name, file, help);
 }
 
+// The most a document of `load` may hold. A dump is some 30 KB; anything this long is no document,
+// and reading it whole (a device that never ends, a file of gigabytes) would take all memory first.
+constexpr std::size_t kMaxDocument = std::size_t{1} << 20;
+
+// At most kMaxDocument bytes, and one more to tell a longer stream: nothing beyond it is read.
+std::string ReadAtMost(std::istream& in)
+{
+    std::string text(kMaxDocument + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    return text;
+}
+
 // The text of `load`'s document, from a file or (for "-") from standard input.
 std::string DocumentText(const std::string& path, std::istream& in)
 {
-    if (path == "-")
-        return {std::istreambuf_iterator<char>(in), {}};
-    std::error_code error;
-    const std::filesystem::path documentPath = savedata::PathFromUtf8(path);
-    if (std::filesystem::is_directory(documentPath, error))
-        throw CommandError(AboutFile(documentPath, "is a directory, not a document"));
-    std::ifstream file(documentPath, std::ios::binary);
-    if (!file)
-        throw CommandError(
-            AboutFile(documentPath, std::string("cannot be opened for reading: ") + std::strerror(errno)));
-    std::string text{std::istreambuf_iterator<char>(file), {}};
-    if (file.bad())
-        throw CommandError(AboutFile(documentPath, std::string("cannot be read: ") + std::strerror(errno)));
+    const bool fromInput = path == "-";
+    const std::filesystem::path documentPath = fromInput ? std::filesystem::path() : savedata::PathFromUtf8(path);
+    std::string text;
+    if (fromInput) {
+        text = ReadAtMost(in);
+    } else {
+        std::error_code error;
+        if (std::filesystem::is_directory(documentPath, error))
+            throw CommandError(AboutFile(documentPath, "is a directory, not a document"));
+        std::ifstream file(documentPath, std::ios::binary);
+        if (!file)
+            throw CommandError(
+                AboutFile(documentPath, std::string("cannot be opened for reading: ") + std::strerror(errno)));
+        text = ReadAtMost(file);
+        if (file.bad())
+            throw CommandError(AboutFile(documentPath, std::string("cannot be read: ") + std::strerror(errno)));
+    }
+    if (text.size() > kMaxDocument) {
+        const std::string tooLong = "is longer than " + std::to_string(kMaxDocument) + " bytes (" +
+                                    std::to_string(kMaxDocument >> 20) +
+                                    " MiB), the most a document may hold; nothing was written";
+        throw CommandError(fromInput ? AboutFile(std::string("<stdin>"), tooLong) : AboutFile(documentPath, tooLong));
+    }
     return text;
+}
+
+// The parser's message, without its own prefix ("[json.exception.parse_error.101] ") and with the
+// text it last read (a key or a string of any length) cut short and its control characters shown.
+std::string ParseMessage(const nlohmann::json::parse_error& e)
+{
+    std::string what = e.what();
+    if (const auto at = what.find("] "); at != std::string::npos)
+        what.erase(0, at + 2);
+    constexpr std::string_view kLastRead = "; last read: '";
+    const auto start = what.find(kLastRead);
+    if (start == std::string::npos)
+        return Shown(what, std::string::npos);
+    const auto from = start + kLastRead.size();
+    const auto end = what.rfind('\'');
+    if (end == std::string::npos || end < from)
+        return Shown(what, std::string::npos);
+    return what.substr(0, from) + Shown(std::string_view(what).substr(from, end - from)) + what.substr(end);
 }
 
 // The document of `load`; a fault in it names the source and ends the command before anything is written.
@@ -92,15 +133,15 @@ nlohmann::json ReadDocument(const std::string& path, std::istream& in)
     try {
         return ParseDocument(DocumentText(path, in));
     } catch (const nlohmann::json::parse_error& e) {
-        // Without the library's own prefix: "[json.exception.parse_error.101] parse error at line 1, ..."
-        std::string what = e.what();
-        if (const auto at = what.find("] "); at != std::string::npos)
-            what.erase(0, at + 2);
-        throw CommandError(AboutFile(source, "does not parse as JSON: " + what + "; nothing was written"));
+        throw CommandError(AboutFile(source, "does not parse as JSON: " + ParseMessage(e) + "; nothing was written"));
     } catch (const DocumentError& e) {
         throw CommandError(AboutFile(source, e.what()) + "; nothing was written");
     }
 }
+
+// A message as one line, whatever outside text reached it unshown: the paths in it are already
+// quoted, the keys and strings shown and cut.
+std::string OneLine(std::string_view message) { return Shown(message, std::string::npos); }
 
 // Runs `each` on every file in turn. An error is reported and the next file is taken, so a script
 // that checks a folder hears of every file; the status is the worst: an error over a no over a yes.
@@ -111,7 +152,7 @@ int ForEachFile(const TypedPaths& files, const Context& c, const std::function<i
         try {
             status = std::max(status, each(file));
         } catch (const CommandError& e) {
-            c.io.err << kProgram << ": " << e.what() << '\n';
+            c.io.err << kProgram << ": " << OneLine(e.what()) << '\n';
             status = kError;
         }
     }
@@ -419,7 +460,7 @@ const Command* Find(std::string_view name)
 class UsageError : public std::runtime_error {
 public:
     UsageError(const std::string& what, const std::string& command)
-        : std::runtime_error(what + "\nsee '" + std::string(kProgram) + (command.empty() ? "" : " " + command) +
+        : std::runtime_error(Shown(what, std::string::npos) + "\nsee '" + std::string(kProgram) + (command.empty() ? "" : " " + command) +
                              " --help'")
     {}
 };
@@ -507,11 +548,14 @@ int Run(int argc, const char* const* argv, Streams io, savedata::FileServices& f
         io.err << kProgram << ": " << e.what() << '\n';
         return kError;
     } catch (const CommandError& e) {
-        io.err << kProgram << ": " << e.what() << '\n';
+        io.err << kProgram << ": " << OneLine(e.what()) << '\n';
+        status = kError;
+    } catch (const std::bad_alloc&) {
+        io.err << kProgram << ": out of memory\n";
         status = kError;
     } catch (const std::exception& e) {
         // Whatever else stops a command is an error like the others, never an abort.
-        io.err << kProgram << ": " << e.what() << '\n';
+        io.err << kProgram << ": " << OneLine(e.what()) << '\n';
         status = kError;
     }
     // Output that cannot be written is an error, as it is for cat and git: nothing may pass for printed.

@@ -2,6 +2,8 @@
 
 #include "savedata/PathText.h"
 
+#include <cstdio>
+#include <optional>
 #include <system_error>
 
 namespace savecli {
@@ -31,7 +33,96 @@ std::string NotASaveFile(const fs::path& path, savedata::FileServices& files)
     return {};
 }
 
+// One character of UTF-8 text: its code point and length in bytes; nullopt for a byte that starts
+// no well-formed character (a stray continuation byte, an overlong or cut-off sequence).
+struct Character {
+    char32_t code;
+    std::size_t length;
+};
+std::optional<Character> CharacterAt(std::string_view text, std::size_t at)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    if (lead < 0x80)
+        return Character{lead, 1};
+    if (lead < 0xC2 || lead > 0xF4)
+        return std::nullopt;
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    if (at + length > text.size())
+        return std::nullopt;
+    char32_t code = lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80)
+            return std::nullopt;
+        code = (code << 6) | (byte(at + i) & 0x3F);
+    }
+    constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return std::nullopt;
+    return Character{code, length};
+}
+
+bool IsControl(char32_t code) { return code < 0x20 || (code >= 0x7F && code <= 0x9F); }
+
+std::string Hex(const char* format, unsigned value)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
 }  // namespace
+
+std::string Shown(std::string_view text, std::size_t longest)
+{
+    std::string shown;
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < text.size(); ++characters) {
+        if (characters == longest)
+            return shown + "…";
+        const auto c = CharacterAt(text, at);
+        if (!c) {
+            shown += Hex("\\x%02x", static_cast<unsigned char>(text[at]));
+            ++at;
+            continue;
+        }
+        if (IsControl(c->code))
+            shown += Hex("\\u%04x", static_cast<unsigned>(c->code));
+        else
+            shown.append(text.substr(at, c->length));
+        at += c->length;
+    }
+    return shown;
+}
+
+std::string ShownPath(std::string_view text)
+{
+    bool plain = true;
+    for (std::size_t at = 0; at < text.size() && plain;) {
+        const auto c = CharacterAt(text, at);
+        plain = c && !IsControl(c->code);
+        at += c ? c->length : 1;
+    }
+    if (plain)
+        return std::string(text);
+    // Bash's quoting of such a name, which the user can paste back.
+    std::string quoted = "$'";
+    for (std::size_t at = 0; at < text.size();) {
+        const auto c = CharacterAt(text, at);
+        if (c && !IsControl(c->code)) {
+            if (text[at] == '\\' || text[at] == '\'')
+                quoted += '\\';
+            quoted.append(text.substr(at, c->length));
+            at += c->length;
+            continue;
+        }
+        const std::size_t length = c ? c->length : 1;
+        for (std::size_t i = 0; i < length; ++i)
+            quoted += Hex("\\x%02x", static_cast<unsigned char>(text[at + i]));
+        at += length;
+    }
+    return quoted + "'";
+}
 
 std::string AboutFile(const fs::path& path, std::string_view what)
 {
@@ -40,7 +131,7 @@ std::string AboutFile(const fs::path& path, std::string_view what)
 
 std::string AboutFile(const std::string& name, std::string_view what)
 {
-    std::string message = name;
+    std::string message = ShownPath(name);
     message += ": ";
     message += what;
     return message;

@@ -32,9 +32,22 @@ bool SlotHoldsSave(const savedata::SaveFile& save, int slot);
 // Throws savedata::FileError, and CommandError when the slot keeps changing or no longer holds a save.
 void WriteSlot(savedata::SaveFile& save, int slot, const std::function<void()>& change);
 
-// "<path>: <what>", the form of every error message; the path as UTF-8, however the system spells it.
+// "<path>: <what>", the form of every message about a file; the path as UTF-8, however the system
+// spells it, and as ShownPath gives it.
 std::string AboutFile(const std::filesystem::path& path, std::string_view what);
 // The same for a name that is already text: a document's name as typed, or "<stdin>".
 std::string AboutFile(const std::string& name, std::string_view what);
+
+// The most characters of outside text (a document's key or string) that a message repeats.
+inline constexpr std::size_t kShownCharacters = 64;
+
+// Outside text as a message may repeat it: every control character (C0, DEL, C1) written as \u001b,
+// so that nothing in a document can move the cursor, retitle the terminal or forge a second line,
+// and anything beyond `longest` characters cut off with "…". Bytes that are no UTF-8 show as \xff.
+std::string Shown(std::string_view text, std::size_t longest = kShownCharacters);
+
+// A path (as UTF-8 text) as it stands, or quoted as the shell would need it ($'a\x1bb') when it holds
+// a control character or a byte that is no UTF-8. Never cut: the user must be able to find the file.
+std::string ShownPath(std::string_view path);
 
 }  // namespace savecli

@@ -1,5 +1,6 @@
 #include "cli/SaveDocument.h"
 
+#include "cli/SaveAccess.h"
 #include "cli/SlotView.h"
 #include "savedata/FieldMap.h"
 #include "savedata/Limits.h"
@@ -187,7 +188,7 @@ void ExpectName(const Given& v, std::string_view expected)
     if (!v.value.is_string())
         v.Fail("must be a string");
     if (v.value.get<std::string>() != expected)
-        v.Fail("\"" + v.value.get<std::string>() + "\" does not match \"" + std::string(expected) + "\"");
+        v.Fail("\"" + Shown(v.value.get<std::string>()) + "\" does not match \"" + std::string(expected) + "\"");
 }
 
 // An object whose keys are all members of `node`.
@@ -200,7 +201,7 @@ void ExpectObject(const Given& v, const Node& node)
         const bool known =
             std::any_of(node.members.begin(), node.members.end(), [&](const Node& m) { return m.key == key; });
         if (!known)
-            throw DocumentError(v.pointer + "/" + key, "unknown key");
+            throw DocumentError(v.pointer + "/" + Shown(key), "unknown key");
     }
 }
 
@@ -375,6 +376,22 @@ private:
     std::vector<std::string> warnings_;
 };
 
+// The parser takes a NUL byte outside a string for the end of its input, and so would take a
+// document followed by a NUL and anything at all. A NUL inside a string, or before the document is
+// complete, already fails the parse; one after it is refused as any other text after the document is.
+json::parse_error NulAfterTheDocument(std::string_view text, std::size_t at)
+{
+    const std::string_view before = text.substr(0, at);
+    const std::size_t lineStart = before.rfind('\n');
+    nlohmann::detail::position_t position;
+    position.chars_read_total = at + 1;
+    position.lines_read = static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+    position.chars_read_current_line = lineStart == std::string_view::npos ? at + 1 : at - lineStart;
+    return json::parse_error::create(
+        101, position, "syntax error while parsing value - invalid literal; last read: '<U+0000>'; expected end of input",
+        nullptr);
+}
+
 }  // namespace
 
 json ParseDocument(std::string_view text)
@@ -390,7 +407,7 @@ json ParseDocument(std::string_view text)
     const auto pointer = [&levels] {
         std::string p;
         for (const Level& l : levels)
-            p += "/" + (l.object ? l.key : std::to_string(l.entry));
+            p += "/" + (l.object ? Shown(l.key) : std::to_string(l.entry));
         return p;
     };
     const auto valueDone = [&levels] {
@@ -399,7 +416,7 @@ json ParseDocument(std::string_view text)
     };
     using Event = json::parse_event_t;
     try {
-        return json::parse(text, [&](int, Event event, json& parsed) {
+        json document = json::parse(text, [&](int, Event event, json& parsed) {
             switch (event) {
             case Event::object_start: levels.push_back({true, {}, {}}); break;
             case Event::array_start: levels.push_back({false, {}, {}}); break;
@@ -419,6 +436,9 @@ json ParseDocument(std::string_view text)
             }
             return true;
         });
+        if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos)
+            throw NulAfterTheDocument(text, nul);
+        return document;
     } catch (const json::out_of_range&) {
         // A number beyond a double's range fails as it is read, before the callback sees it; the
         // levels still say where it stands.

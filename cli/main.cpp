@@ -1,6 +1,48 @@
 #include "cli/Program.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <iostream>
+#include <new>
+
+namespace {
+
+constexpr const char* kOutOfMemory = "solmerica-save: out of memory\n";
+
+std::terminate_handler usualEnd = nullptr;
+
+// Memory can run out where nothing may throw (the JSON library frees a document with a list it
+// allocates, in its destructor): that is still out of memory, one line and the status of an error.
+// Any other end is the usual one, with its message and core.
+[[noreturn]] void End()
+{
+    if (const std::exception_ptr thrown = std::current_exception()) {
+        try {
+            std::rethrow_exception(thrown);
+        } catch (const std::bad_alloc&) {
+            std::fputs(kOutOfMemory, stderr);
+            std::_Exit(savecli::kError);
+        } catch (...) {
+        }
+    }
+    usualEnd();
+    std::abort();
+}
+
+int RunGuarded(int argc, const char* const* argv)
+{
+    usualEnd = std::set_terminate(End);
+    try {
+        return savecli::Run(argc, argv, {std::cin, std::cout, std::cerr});
+    } catch (const std::bad_alloc&) {
+        // Memory ran out before a command began (or while its error was being told).
+        std::fputs(kOutOfMemory, stderr);
+        return savecli::kError;
+    }
+}
+
+}  // namespace
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -51,8 +93,8 @@ int wmain(int argc, wchar_t** argv)
     for (const std::string& argument : arguments)
         pointers.push_back(argument.c_str());
     pointers.push_back(nullptr);
-    return savecli::Run(argc, pointers.data(), {std::cin, std::cout, std::cerr});
+    return RunGuarded(argc, pointers.data());
 }
 #else
-int main(int argc, char** argv) { return savecli::Run(argc, argv, {std::cin, std::cout, std::cerr}); }
+int main(int argc, char** argv) { return RunGuarded(argc, argv); }
 #endif
