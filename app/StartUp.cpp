@@ -31,11 +31,20 @@ int Run(int& argc, char* argv[], const std::function<void(TFrmMain&)>& beforeSho
 
     // Taken after the application object exists: the lock file records the program's name, by
     // which a later start tells a live holder from a crashed one.
+    QString noFolder;
+    const QString markerFolder = SingleCopy::MarkerFolder(&noFolder);
     SingleCopy marker;
-    if (!marker.Acquire()) {
-        // The running copy comes to the front instead; this one still ends silently.
-        SingleCopy::AskHolderForward(activationToken);
-        return 0;
+    if (!marker.Acquire(markerFolder)) {
+        if (marker.Problem().isEmpty()) {
+            // The running copy comes to the front instead; this one still ends silently.
+            SingleCopy::AskHolderForward(activationToken, markerFolder);
+            return 0;
+        }
+        // A marker that no running copy holds must not keep the editor from starting: it runs, only
+        // without the guard against a second copy, and says so.
+        const QString problem = markerFolder.isEmpty() ? noFolder : marker.Problem();
+        const QByteArray line = "solmerica-editor: " + problem.toLocal8Bit() + "; starting without the single-copy guard\n";
+        std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
     }
     // From here on the application name is the desktop entry's id: X11 gives it to every window as
     // its class (WM_CLASS), which docks match with the entry's StartupWMClass to put the window
