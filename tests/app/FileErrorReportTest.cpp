@@ -79,4 +79,22 @@ TEST_F(FileErrorTest, AFileCutShortBeforeTheSaveSaysSo)
     EXPECT_EQ(QFileInfo(path).size(), 1000);
 }
 
+// Cut short after the save's last look at the slot and before its write: the save writes nothing,
+// the file keeps its new length, and the report names the file and what happened to it.
+TEST_F(FileErrorTest, AFileCutShortRightBeforeTheWriteIsNotLengthenedAndTheReportSaysSo)
+{
+    const QString path = SrmBuilder().Valid(3).WriteTo(dir, "セーブ 短く.srm");
+    Open(path);
+    files.BeforeSizeOf([&] { ASSERT_TRUE(QFile::resize(path, 100)); });
+    prompter.messages.clear();
+    SaveAnswering(MessageAnswer::Yes);
+    ASSERT_EQ(prompter.messages.size(), 2u);
+    const QString& text = prompter.messages[1].text;
+    EXPECT_TRUE(text.contains(QStringLiteral("「") + path + QStringLiteral("」"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("書き込めませんでした"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("ほかのプログラムが短くした"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("保存は完了していません"))) << text.toStdString();
+    EXPECT_EQ(QFileInfo(path).size(), 100) << "the save lengthened the file";
+}
+
 }  // namespace
