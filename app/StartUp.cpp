@@ -43,7 +43,8 @@ int Run(int& argc, char* argv[], const std::function<void(TFrmMain&)>& beforeSho
         // A marker that no running copy holds must not keep the editor from starting: it runs, only
         // without the guard against a second copy, and says so.
         const QString problem = markerFolder.isEmpty() ? noFolder : marker.Problem();
-        const QByteArray line = "solmerica-editor: " + problem.toLocal8Bit() + "; starting without the single-copy guard\n";
+        const QByteArray line =
+            "solmerica-editor: " + problem.toLocal8Bit() + "; starting without the single-copy guard\n";
         std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
     }
     // From here on the application name is the desktop entry's id: X11 gives it to every window as

@@ -460,8 +460,8 @@ const Command* Find(std::string_view name)
 class UsageError : public std::runtime_error {
 public:
     UsageError(const std::string& what, const std::string& command)
-        : std::runtime_error(Shown(what, std::string::npos) + "\nsee '" + std::string(kProgram) + (command.empty() ? "" : " " + command) +
-                             " --help'")
+        : std::runtime_error(Shown(what, std::string::npos) + "\nsee '" + std::string(kProgram) +
+                             (command.empty() ? "" : " " + command) + " --help'")
     {}
 };
 

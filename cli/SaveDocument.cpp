@@ -388,8 +388,8 @@ json::parse_error NulAfterTheDocument(std::string_view text, std::size_t at)
     position.lines_read = static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
     position.chars_read_current_line = lineStart == std::string_view::npos ? at + 1 : at - lineStart;
     return json::parse_error::create(
-        101, position, "syntax error while parsing value - invalid literal; last read: '<U+0000>'; expected end of input",
-        nullptr);
+        101, position,
+        "syntax error while parsing value - invalid literal; last read: '<U+0000>'; expected end of input", nullptr);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ public:
     std::optional<std::uint64_t> RegularFileSize(const std::filesystem::path& path) override;
     int OpenExisting(const std::filesystem::path& path, OpenedFile& file) override;
     int OpenReadOnly(const std::filesystem::path& path, OpenedFile& file) override;  // a step Open as well
-    int SizeOf(FileHandle handle, std::uint64_t& size) override;  // a step Size as well
+    int SizeOf(FileHandle handle, std::uint64_t& size) override;                     // a step Size as well
     IoResult ReadAt(FileHandle handle, std::span<std::uint8_t> bytes, std::uint64_t offset) override;
     IoResult WriteAt(FileHandle handle, std::span<const std::uint8_t> bytes, std::uint64_t offset) override;
     int Flush(FileHandle handle) override;

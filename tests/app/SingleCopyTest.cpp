@@ -23,13 +23,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <grp.h>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <grp.h>
 #include <optional>
 #include <poll.h>
 #include <pwd.h>
@@ -312,7 +312,9 @@ TEST(SingleCopyMarker, WhatIsNoRunningCopysLockNeverEndsAStartSilently)
     const Case cases[] = {
         {"nothing", [](const QString&) {}, true, false},
         {"a lock of a copy that is gone",
-         [&](const QString& m) { write(m, "999999999\nsolmerica-editor\n" + QSysInfo::machineHostName().toUtf8() + "\n"); },
+         [&](const QString& m) {
+             write(m, "999999999\nsolmerica-editor\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+         },
          true, false},
         {"a folder", [](const QString& m) { ASSERT_TRUE(QDir().mkdir(m)); }, false, true},
         {"a file that is no lock", [&](const QString& m) { write(m, "not a lock\n"); }, false, true},
@@ -681,8 +683,8 @@ public:
             return;
         }
         name_ = "solmerica-t" + std::to_string(::getpid());
-        const std::string make = "/usr/sbin/useradd --system --no-create-home --shell /usr/sbin/nologin " + name_ +
-                                 " >/dev/null 2>&1";
+        const std::string make =
+            "/usr/sbin/useradd --system --no-create-home --shell /usr/sbin/nologin " + name_ + " >/dev/null 2>&1";
         if (std::system(make.c_str()) != 0) {
             why_ = "useradd could not make a second user here";
             name_.clear();
@@ -748,7 +750,10 @@ TEST(SingleCopyOtherUser, CanNeitherTakeTheMarkersFolderNorHearAStartNorAskTheHo
     // The stranger makes the folder meant for the user first, open to all or as its own alone.
     for (const mode_t mode : {mode_t{0777}, mode_t{0700}}) {
         SCOPED_TRACE(mode);
-        ASSERT_EQ(stranger.Run([&] { return ::mkdir(ownPath.constData(), 0700) == 0 && ::chmod(ownPath.constData(), mode) == 0 ? 0 : 1; }), 0);
+        ASSERT_EQ(stranger.Run([&] {
+            return ::mkdir(ownPath.constData(), 0700) == 0 && ::chmod(ownPath.constData(), mode) == 0 ? 0 : 1;
+        }),
+                  0);
         QString why;
         EXPECT_TRUE(SingleCopy::MarkerFolder(QByteArray(), shared, &why).isEmpty());
         EXPECT_TRUE(why.contains(own)) << why.toStdString();

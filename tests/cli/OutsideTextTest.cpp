@@ -47,8 +47,14 @@ TEST(ShownTextTest, ControlCharactersAreEscapedAndLongTextIsCut)
         {"terminal title", "\x1b]0;pwned\x07x", "\\u001b]0;pwned\\u0007x"},
         {"a forged second line", "a\nsolmerica-save: b\r", "a\\u000asolmerica-save: b\\u000d"},
         {"NUL and DEL", std::string("a\0b\x7f", 4), "a\\u0000b\\u007f"},
-        {"a C1 control (CSI)", "a\xc2\x9b" "2J", "a\\u009b2J"},
-        {"bytes that are no UTF-8", "a\xff" "x\xc3", "a\\xffx\\xc3"},
+        {"a C1 control (CSI)",
+         "a\xc2\x9b"
+         "2J",
+         "a\\u009b2J"},
+        {"bytes that are no UTF-8",
+         "a\xff"
+         "x\xc3",
+         "a\\xffx\\xc3"},
         {"Japanese", "アイテム", "アイテム"},
         {"exactly the longest", a64, a64},
         {"one beyond the longest", a64 + "b", a64 + "…"},

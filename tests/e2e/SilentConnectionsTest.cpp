@@ -4,11 +4,10 @@
 // descriptors it held before.
 #include "EditorSession.h"
 
+#include <cstring>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
-
-#include <cstring>
 
 namespace e2e {
 namespace {
