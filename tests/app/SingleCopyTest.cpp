@@ -647,6 +647,11 @@ TEST(SingleCopyListener, WithNoDescriptorLeftTheHolderWaitsInsteadOfSpinning)
     std::vector<QString> requests;
     ASSERT_TRUE(holder.ListenForLaterStarts([&requests](const QString& token) { requests.push_back(token); }));
     const sockaddr_un address = SocketAddress(folder.path());
+    // One start heard first, so that nothing in the holder's path meets a first time without a
+    // descriptor to spare (the sanitizers' checks of a first call open a pipe).
+    EXPECT_TRUE(AskFromElsewhere(QStringLiteral("before"), folder.path()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !requests.empty(); }, 10000));
+    requests.clear();
     const int later = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     ASSERT_GE(later, 0);
 
