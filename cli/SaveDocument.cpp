@@ -404,27 +404,50 @@ json ParseDocument(std::string_view text)
         std::size_t entry = 0;
     };
     std::vector<Level> levels;
-    const auto pointer = [&levels] {
+    const auto pointer = [&levels](std::size_t depth) {
         std::string p;
-        for (const Level& l : levels)
-            p += "/" + (l.object ? Shown(l.key) : std::to_string(l.entry));
+        for (std::size_t i = 0; i < depth; ++i)
+            p += "/" + (levels[i].object ? Shown(levels[i].key) : std::to_string(levels[i].entry));
         return p;
     };
-    const auto valueDone = [&levels] {
-        if (!levels.empty() && !levels.back().object)
-            ++levels.back().entry;
+    // The library frees a container by moving its members onto a list it allocates, in a destructor
+    // that may not throw: memory that runs out there aborts the program. No document is nested deeper
+    // than a few levels or holds more than a few hundred members in one place, so anything far beyond
+    // that is refused as it is read, before it takes memory.
+    const auto entered = [&levels, &pointer] {
+        if (levels.size() >= kMaxDocumentDepth) {
+            throw DocumentError(pointer(levels.size()),
+                                "is nested deeper than " + std::to_string(kMaxDocumentDepth) + " levels");
+        }
+    };
+    const auto valueDone = [&levels, &pointer] {
+        if (levels.empty() || levels.back().object)
+            return;
+        if (++levels.back().entry > kMaxMembers) {
+            throw DocumentError(pointer(levels.size() - 1),
+                                "has more than " + std::to_string(kMaxMembers) + " entries");
+        }
     };
     using Event = json::parse_event_t;
     try {
         json document = json::parse(text, [&](int, Event event, json& parsed) {
             switch (event) {
-            case Event::object_start: levels.push_back({true, {}, {}}); break;
-            case Event::array_start: levels.push_back({false, {}, {}}); break;
+            case Event::object_start:
+                entered();
+                levels.push_back({true, {}, {}});
+                break;
+            case Event::array_start:
+                entered();
+                levels.push_back({false, {}, {}});
+                break;
             case Event::key: {
                 Level& level = levels.back();
                 level.key = parsed.get<std::string>();
                 if (!level.keys.insert(level.key).second)
-                    throw DocumentError(pointer(), "appears twice in its object");
+                    throw DocumentError(pointer(levels.size()), "appears twice in its object");
+                if (level.keys.size() > kMaxMembers)
+                    throw DocumentError(pointer(levels.size() - 1),
+                                        "has more than " + std::to_string(kMaxMembers) + " keys");
                 break;
             }
             case Event::object_end:
@@ -442,7 +465,7 @@ json ParseDocument(std::string_view text)
     } catch (const json::out_of_range&) {
         // A number beyond a double's range fails as it is read, before the callback sees it; the
         // levels still say where it stands.
-        throw DocumentError(pointer(), "is too large");
+        throw DocumentError(pointer(levels.size()), "is too large");
     }
 }
 

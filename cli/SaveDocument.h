@@ -20,8 +20,13 @@ public:
     {}
 };
 
-// The text of a document. A key given twice in one object, or a number beyond a double's range, is a
-// DocumentError that names it; text that is not JSON throws nlohmann::json::parse_error.
+// The deepest nesting and the most members of one object or array that a document may have: far
+// beyond any document's (a few levels, 320 inventory places).
+inline constexpr std::size_t kMaxDocumentDepth = 64, kMaxMembers = 4096;
+
+// The text of a document. A key given twice in one object, a number beyond a double's range, or a
+// document nested or filled beyond the limits above, is a DocumentError that names it; text that is
+// not JSON throws nlohmann::json::parse_error.
 nlohmann::json ParseDocument(std::string_view text);
 
 // The current slot's values as the window shows them, read once each: the load sequence shows the

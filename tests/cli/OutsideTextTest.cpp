@@ -128,6 +128,43 @@ TEST_F(OutsideTextTest, ADocumentBeyondTheLimitIsRefusedWithoutReadingOn)
     }
 }
 
+// Within the size limit, a document nested or filled far beyond any real one is refused as it is
+// read, before its values take memory that the JSON library would need again to free them.
+TEST_F(OutsideTextTest, ADocumentNestedOrFilledBeyondAnyRealOneIsRefusedAsItIsRead)
+{
+    const auto repeated = [](const std::string& piece, std::size_t times) {
+        std::string text;
+        for (std::size_t i = 0; i < times; ++i)
+            text += piece;
+        return text;
+    };
+    std::string keys;
+    for (int i = 0; i < 4097; ++i)
+        keys += (i == 0 ? "" : ",") + ("\"k" + std::to_string(i) + "\":1");
+    struct Case {
+        const char* name;
+        std::string document;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"an array of 300 000 entries", "[" + repeated("0,", 300000) + "0]", "/: has more than 4096 entries"},
+        {"inventory of 4097 entries", R"({"inventory": [)" + repeated("{},", 4096) + "{}]}",
+         "/inventory: has more than 4096 entries"},
+        {"4097 keys", "{" + keys + "}", "/: has more than 4096 keys"},
+        {"nested 100 000 deep", repeated("[", 100000) + repeated("]", 100000),
+         "/" + repeated("0/", 63) + "0: is nested deeper than 64 levels"},
+        {"4096 entries are only too many places", R"({"inventory": [)" + repeated("{},", 4095) + "{}]}",
+         "/inventory: has 4096 entries; there are 320"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Run({"load", file, "--slot", "1"}, c.document), kError);
+        EXPECT_THAT(err, HasSubstr("<stdin>: " + c.says)) << err;
+        ExpectOneSafeLine(err);
+        EXPECT_EQ(Read(file), bytes);
+    }
+}
+
 // The document ends at its closing brace; only white space may follow. The parser would take a NUL
 // byte for the end of its input, so a NUL and anything after it is refused as other text is.
 TEST_F(OutsideTextTest, ANulByteAfterTheDocumentIsTrailingTextLikeAnyOther)
