@@ -94,6 +94,15 @@ public:
         return Open(path, GENERIC_READ, file);
     }
 
+    int SizeOf(FileHandle handle, std::uint64_t& size) override
+    {
+        LARGE_INTEGER length{};
+        if (!GetFileSizeEx(handle, &length))
+            return LastError();
+        size = static_cast<std::uint64_t>(length.QuadPart);
+        return 0;
+    }
+
     IoResult ReadAt(FileHandle handle, std::span<std::uint8_t> bytes, std::uint64_t offset) override
     {
         OVERLAPPED at = At(offset);
