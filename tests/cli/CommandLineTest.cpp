@@ -90,6 +90,7 @@ public:
     {
         throw std::runtime_error("out of handles");
     }
+    int SizeOf(savedata::FileHandle handle, std::uint64_t& size) override { return real_.SizeOf(handle, size); }
     savedata::IoResult ReadAt(savedata::FileHandle handle, std::span<std::uint8_t> bytes, std::uint64_t offset) override
     {
         return real_.ReadAt(handle, bytes, offset);

@@ -194,6 +194,7 @@ public:
     }
     int OpenExisting(const fs::path& path, OpenedFile& file) override { return real_.OpenExisting(path, file); }
     int OpenReadOnly(const fs::path& path, OpenedFile& file) override { return real_.OpenReadOnly(path, file); }
+    int SizeOf(FileHandle handle, std::uint64_t& size) override { return real_.SizeOf(handle, size); }
     IoResult ReadAt(FileHandle handle, std::span<std::uint8_t> bytes, std::uint64_t offset) override
     {
         return real_.ReadAt(handle, bytes, offset);
