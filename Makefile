@@ -66,11 +66,16 @@ package: build
 # Windows: the programs and their tests cross-built with MinGW-w64 into $(WINDOWS_BUILD)/, and the
 # tests run there through Wine, in a Wine prefix of the build folder's own, with no display.
 WINDOWS_BUILD ?= build-windows
+# The static Qt for Windows, built once by scripts/build-qt-windows into a folder outside the clone;
+# its toolchain file finds that Qt and loads the project's own toolchain file.
+WINDOWS_QT = $(shell scripts/build-qt-windows --prefix)
 windows:
 	@scripts/install-deps --windows
+	@scripts/build-qt-windows >/dev/null
 	@# -O2 as on Linux: at -O3 GCC 12 warns of overlapping copies inside std::string that cannot happen.
-	@cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
-	  -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DWERROR=$(WERROR) -DBUILD_EDITOR=OFF >/dev/null
+	@cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=$(WINDOWS_QT)/lib/cmake/Qt6/qt.toolchain.cmake \
+	  -DQT_CHAINLOAD_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DWERROR=$(WERROR) -DBUILD_EDITOR=ON >/dev/null
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 
 # Wine now and then fails to start a program on a loaded machine (a test "failed" in 0.00 s with no
