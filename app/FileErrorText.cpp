@@ -1,5 +1,6 @@
 #include "app/FileErrorText.h"
 
+#include "app/FilePath.h"
 #include "app/Utf8.h"
 #include "savedata/FileServices.h"
 #include "savedata/SystemErrors.h"
@@ -69,7 +70,7 @@ QString CauseOf(const savedata::FileError& error)
 
 QString FileErrorText(const savedata::FileError& error, FileCommand command)
 {
-    const QString file = QDir::toNativeSeparators(QFile::decodeName(QByteArray::fromStdString(error.Path().string())));
+    const QString file = QDir::toNativeSeparators(QStringFromPath(error.Path()));
     QString step;
     for (const StepText& row : kStepTexts) {
         if (row.step == error.Step())

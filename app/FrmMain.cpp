@@ -2,6 +2,7 @@
 
 #include "app/CheckListBox.h"
 #include "app/FileErrorText.h"
+#include "app/FilePath.h"
 #include "app/FormFont.h"
 #include "app/FormIcon.h"
 #include "app/FormInputFilter.h"
@@ -381,7 +382,7 @@ void TFrmMain::mnuOpenClick(QObject*)
     const QString path = FPrompter.ChooseOpenFile(this, Prompter::SaveFileFilter());
     if (path.isEmpty())
         return;
-    FSave.SaveFileName = std::filesystem::path(QFile::encodeName(path).toStdString());
+    FSave.SaveFileName = PathFromQString(path);
     if (FSave.GetSaveFileSize() < savedata::kMinFileSize) {
         RefuseFile();
         return;

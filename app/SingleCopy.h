@@ -21,6 +21,10 @@
 // asks it to come to the front, handing over the activation token its launcher gave it (empty
 // when there is none). The socket is gone once the holder ends normally; one left by a crash is
 // replaced by the next holder.
+//
+// On Windows the marker is the named mutex "EX_Mutex" of the user's session (Local\EX_Mutex) and no
+// folder is used; a later start finds the holder's window by a message only it answers, and hands
+// it the right to come to the front.
 class SingleCopy {
 public:
     SingleCopy();
@@ -73,4 +77,5 @@ private:
     QString problem_;
     std::unique_ptr<QLockFile> lock_;
     std::unique_ptr<Listener> listener_;
+    [[maybe_unused]] void* mutex_ = nullptr;  // Windows: the named mutex's handle
 };

@@ -2,6 +2,7 @@
 
 #include "app/ComeForward.h"
 #include "app/DisplayCheck.h"
+#include "app/EmbeddedFaces.h"
 #include "app/FormLook.h"
 #include "app/FrmMain.h"
 #include "app/QtPrompter.h"
@@ -18,10 +19,13 @@ namespace StartUp {
 
 int Run(int& argc, char* argv[], const std::function<void(TFrmMain&)>& beforeShow)
 {
+#ifndef _WIN32
+    // Windows always has its desktop: only Linux may be started where there is no display.
     if (const std::string_view line = DisplayCheck::Line(DisplayCheck::Check(argc, argv)); !line.empty()) {
         std::fwrite(line.data(), 1, line.size(), stderr);
         return 1;
     }
+#endif
     KeepSettingsOffDisk();
     // Read before Qt's Wayland plug-in, which takes it for the process's own first window.
     const QString activationToken = qEnvironmentVariable("XDG_ACTIVATION_TOKEN");
@@ -52,6 +56,9 @@ int Run(int& argc, char* argv[], const std::function<void(TFrmMain&)>& beforeSho
     // under its menu entry. The marker already holds the program's file name.
     QCoreApplication::setApplicationName(QStringLiteral(APP_ID));
 
+#ifdef _WIN32
+    RegisterEmbeddedFaces();
+#endif
     QTranslator qtTranslation;
     QtTranslation::InstallJapanese(qtTranslation);
     FormLook::UseForApplication();
