@@ -83,6 +83,8 @@ TEST_F(BadFilesTest, WhatIsNoSaveFileIsRefusedWithoutBlockingOrBeingTouched)
              QDir(d.path()).mkdir("folder.srm");
              return d.filePath("folder.srm");
          }},
+#ifndef _WIN32
+        // Linux's own kinds of file.
         {"a FIFO with no writer",
          [](const QTemporaryDir& d) {
              const QString path = d.filePath("fifo.srm");
@@ -96,6 +98,7 @@ TEST_F(BadFilesTest, WhatIsNoSaveFileIsRefusedWithoutBlockingOrBeingTouched)
              QFile::link(d.filePath("gone.srm"), path);
              return path;
          }},
+#endif
     };
     for (const BadPath& bad : cases) {
         SCOPED_TRACE(bad.name);
