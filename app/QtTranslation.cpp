@@ -18,7 +18,6 @@ static QString TranslationsFolder() { return QLibraryInfo::path(QLibraryInfo::Tr
 
 namespace QtTranslation {
 
-
 void InstallJapanese(QTranslator& translator)
 {
     if (translator.load(QStringLiteral("qtbase_ja"), TranslationsFolder()))

@@ -53,9 +53,9 @@ int WriteIco(QSvgRenderer& renderer, const QString& out)
         if (!Draw(renderer, size).save(&buffer, "PNG"))
             return 1;
         head.append(static_cast<char>(size % 256)).append(static_cast<char>(size % 256));  // 0 means 256
-        head.append('\0').append('\0');  // no palette
-        Append16(head, 1);   // planes
-        Append16(head, 32);  // bits per pixel
+        head.append('\0').append('\0');                                                    // no palette
+        Append16(head, 1);                                                                 // planes
+        Append16(head, 32);                                                                // bits per pixel
         Append32(head, png.size());
         Append32(head, offset);
         offset += png.size();

@@ -4,6 +4,8 @@
 #include "FormFixture.h"
 #include "SlotOffsets.h"
 #include "app/AppTitle.h"
+#include "app/FilePath.h"
+#include "savedata/SystemErrors.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <sys/stat.h>
 
@@ -117,6 +120,9 @@ TEST_F(BadFilesTest, WhatIsNoSaveFileIsRefusedWithoutBlockingOrBeingTouched)
 
 TEST_F(BadFilesTest, ExactlyTheSmallestSizeAndASymbolicLinkToASaveAreSavedInPlace)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "QFile::link makes a Windows shortcut (.lnk), which the file system does not follow";
+#endif
     const QString target = SrmBuilder(8192).Pattern().Valid(1).WriteTo(dir, "target.srm");
     const QString link = dir.filePath("link.srm");
     ASSERT_TRUE(QFile::link(target, link));
@@ -167,7 +173,10 @@ TEST_F(BadFilesTest, AFileReplacedBeforeTheSaveGetsTheCurrentSlotAloneOrIsRefuse
     SrmBuilder other(8192, 0x5A);
     other.Valid(1);
     const QString renamed = other.WriteTo(dir, "other.srm");
-    ASSERT_TRUE(std::rename(QFile::encodeName(renamed).constData(), QFile::encodeName(path).constData()) == 0);
+    // Replacing an existing file, as a rename does on Linux and MoveFileEx on Windows.
+    std::error_code renameError;
+    std::filesystem::rename(PathFromQString(renamed), PathFromQString(path), renameError);
+    ASSERT_FALSE(renameError) << renameError.message();
     prompter.Clear();
     // Slot 2 of the new file is not what the window read, so the save asks before it overwrites.
     prompter.QueueAnswer(MessageAnswer::Yes);
@@ -186,7 +195,8 @@ TEST_F(BadFilesTest, AFileReplacedBeforeTheSaveGetsTheCurrentSlotAloneOrIsRefuse
 
     // Replaced by a file too short to hold slot 2: reported, and left as it is.
     const QString shorter = SrmBuilder(4000, 0x33).WriteTo(dir, "short.srm");
-    ASSERT_TRUE(std::rename(QFile::encodeName(shorter).constData(), QFile::encodeName(path).constData()) == 0);
+    std::filesystem::rename(PathFromQString(shorter), PathFromQString(path), renameError);
+    ASSERT_FALSE(renameError) << renameError.message();
     prompter.Clear();
     SaveAnswering(MessageAnswer::Yes);
     ExpectErrorReport(QStringLiteral("途中で終わっています"));
@@ -210,9 +220,10 @@ TEST_F(BadFilesTest, ADiskWithNoSpaceLeftIsReportedAndTheSlotKeepsItsOldBytes)
         Open(path);
         TypeIntoCell(1, 1, 1, "3");
         files.LimitTransfer(c.transfer);
-        files.FailAt(savedata::FileStep::Write, ENOSPC, c.skip);
+        const int diskFull = savedata::SystemErrorFor(savedata::FileProblem::DiskFull);
+        files.FailAt(savedata::FileStep::Write, diskFull, c.skip);
         SaveAnswering(MessageAnswer::Yes);
-        ExpectErrorReport(QString::fromLocal8Bit(std::strerror(ENOSPC)));
+        ExpectErrorReport(QString::fromStdString(savedata::SystemErrorText(diskFull)));
         EXPECT_EQ(ReadBytes(path), before) << "the slot was left half-written";
         files.LimitTransfer(0);
 

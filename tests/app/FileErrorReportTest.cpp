@@ -4,7 +4,9 @@
 #include "SlotOffsets.h"
 #include "app/AppTitle.h"
 #include "app/FileErrorText.h"
+#include "savedata/SystemErrors.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -14,7 +16,7 @@ namespace {
 struct FailureCase {
     FileCommand command;
     savedata::FileStep step;
-    int error;
+    int error;          // the system's own value (errno, or a Windows error code)
     const char* doing;  // what the report says was being done
     const char* cause;  // and why, in plain words
 };
@@ -40,7 +42,9 @@ TEST_P(FileErrorReportTest, TheReportNamesTheFileTheStepAndTheCause)
     const std::string text = report.text.toStdString();
     EXPECT_EQ(report.caption, ApplicationTitle());
     EXPECT_EQ(report.icon, MessageIcon::Error);
-    EXPECT_TRUE(report.text.contains(QStringLiteral("「") + path + QStringLiteral("」"))) << text;
+    // The file as the system writes its names, with backslashes on Windows.
+    EXPECT_TRUE(report.text.contains(QStringLiteral("「") + QDir::toNativeSeparators(path) + QStringLiteral("」")))
+        << text;
     EXPECT_TRUE(report.text.contains(QString::fromUtf8(c.doing))) << text;
     EXPECT_TRUE(report.text.contains(QString::fromUtf8(c.cause))) << text;
     EXPECT_EQ(report.text.contains(QStringLiteral("保存は完了していません")), c.command == FileCommand::Save) << text;
@@ -49,20 +53,35 @@ TEST_P(FileErrorReportTest, TheReportNamesTheFileTheStepAndTheCause)
         EXPECT_FALSE(report.text.contains(QString::fromLatin1(word))) << text;
 }
 
+using savedata::FileProblem;
 using savedata::FileStep;
+using savedata::SystemErrorFor;
+#ifdef _WIN32
+constexpr int kFileTooLarge = 223;  // ERROR_FILE_TOO_LARGE
+#else
+constexpr int kFileTooLarge = EFBIG;
+#endif
 INSTANTIATE_TEST_SUITE_P(
     Steps, FileErrorReportTest,
-    ::testing::Values(
-        FailureCase{FileCommand::Open, FileStep::Open, EACCES, "読み書きのために開けませんでした", "読み取り専用"},
-        FailureCase{FileCommand::Open, FileStep::Open, ENOENT, "読み書きのために開けませんでした", "見つかりません"},
-        FailureCase{FileCommand::Open, FileStep::Read, EIO, "読み込めませんでした", "ディスク"},
-        FailureCase{FileCommand::Save, FileStep::Open, EACCES, "読み書きのために開けませんでした", "読み取り専用"},
-        FailureCase{FileCommand::Save, FileStep::Read, EIO, "読み込めませんでした", "ディスク"},
-        FailureCase{FileCommand::Save, FileStep::Write, ENOSPC, "書き込めませんでした", "空きがありません"},
-        FailureCase{FileCommand::Save, FileStep::Flush, EIO, "ディスクへ書き出せませんでした", "ディスク"},
-        FailureCase{FileCommand::Save, FileStep::Close, EIO, "閉じられませんでした", "ディスク"},
-        // A cause without words of our own still says the system's.
-        FailureCase{FileCommand::Save, FileStep::Write, EFBIG, "書き込めませんでした", "原因: "}));
+    ::testing::Values(FailureCase{FileCommand::Open, FileStep::Open, SystemErrorFor(FileProblem::NotPermitted),
+                                  "読み書きのために開けませんでした", "読み取り専用"},
+                      FailureCase{FileCommand::Open, FileStep::Open, SystemErrorFor(FileProblem::Missing),
+                                  "読み書きのために開けませんでした", "見つかりません"},
+                      FailureCase{FileCommand::Open, FileStep::Read, SystemErrorFor(FileProblem::Medium),
+                                  "読み込めませんでした", "ディスク"},
+                      FailureCase{FileCommand::Save, FileStep::Open, SystemErrorFor(FileProblem::NotPermitted),
+                                  "読み書きのために開けませんでした", "読み取り専用"},
+                      FailureCase{FileCommand::Save, FileStep::Read, SystemErrorFor(FileProblem::Medium),
+                                  "読み込めませんでした", "ディスク"},
+                      FailureCase{FileCommand::Save, FileStep::Write, SystemErrorFor(FileProblem::DiskFull),
+                                  "書き込めませんでした", "空きがありません"},
+                      FailureCase{FileCommand::Save, FileStep::Flush, SystemErrorFor(FileProblem::Medium),
+                                  "ディスクへ書き出せませんでした", "ディスク"},
+                      FailureCase{FileCommand::Save, FileStep::Close, SystemErrorFor(FileProblem::Medium),
+                                  "閉じられませんでした", "ディスク"},
+                      // A cause without words of our own still says the system's.
+                      FailureCase{FileCommand::Save, FileStep::Write, kFileTooLarge, "書き込めませんでした",
+                                  "原因: "}));
 
 // A file cut short after it was chosen fails without an error number, and says so.
 TEST_F(FileErrorTest, AFileCutShortBeforeTheSaveSaysSo)

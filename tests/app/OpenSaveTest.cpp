@@ -363,6 +363,11 @@ TEST_F(OpenSaveTest, AReadOnlyFileIsAnInputOutputErrorOnSaveAndOnOpen)
     TypeIntoCell(1, 1, 1, "90");
     const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
     ASSERT_TRUE(QFile::setPermissions(path, readOnly));
+#ifdef _WIN32
+    // Wine keeps the read-only attribute as Unix permissions, which do not stop root.
+    if (QFile probe(path); probe.open(QIODevice::ReadWrite))
+        GTEST_SKIP() << "this system lets the user write a read-only file (Wine run as root)";
+#endif
     const QString denied = QString::fromLocal8Bit(std::strerror(EACCES));
 
     prompter.messages.clear();
