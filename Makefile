@@ -77,6 +77,7 @@ windows:
 	  -DQT_CHAINLOAD_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
 	  -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DWERROR=$(WERROR) -DBUILD_EDITOR=ON >/dev/null
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	@cd $(WINDOWS_BUILD) && cpack >/dev/null && echo "windows: $(WINDOWS_BUILD)/solmerica-1.0-windows-x64.zip and .exe (installer)"
 
 # Wine now and then fails to start a program on a loaded machine (a test "failed" in 0.00 s with no
 # output, about once in a dozen whole runs): a failed test is run once more, and fails only when it
