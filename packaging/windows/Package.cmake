@@ -26,6 +26,8 @@ set(CPACK_NSIS_INSTALL_ROOT "$LOCALAPPDATA\\\\Programs")
 set(CPACK_NSIS_PACKAGE_NAME "${APP_TITLE}")
 set(CPACK_NSIS_DISPLAY_NAME "${APP_TITLE}")
 set(CPACK_PACKAGE_EXECUTABLES solmerica-editor "${APP_TITLE}")
+# The programs lie at the top of the folder, as in the zip, not in a bin folder.
+set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
 set(CPACK_NSIS_INSTALLED_ICON_NAME solmerica-editor.exe)
 set(CPACK_NSIS_MUI_ICON ${CMAKE_BINARY_DIR}/app/solmerica-editor.ico)
 set(CPACK_NSIS_MUI_UNIICON ${CMAKE_BINARY_DIR}/app/solmerica-editor.ico)
