@@ -72,10 +72,12 @@ WINDOWS_QT = $(shell scripts/build-qt-windows --prefix)
 windows:
 	@scripts/install-deps --windows
 	@scripts/build-qt-windows >/dev/null
-	@# -O2 as on Linux: at -O3 GCC 12 warns of overlapping copies inside std::string that cannot happen.
+	@# At -O3 GCC 12 warns of overlapping copies inside std::string that cannot happen (-Wrestrict).
+	@# An -O2 build is no way out: its app_tests.exe crashes under Wine inside Qt's QRandomGenerator
+	@# at the first QTemporaryDir, which the -O3 build never does.
 	@cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=$(WINDOWS_QT)/lib/cmake/Qt6/qt.toolchain.cmake \
 	  -DQT_CHAINLOAD_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
-	  -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DWERROR=$(WERROR) -DBUILD_EDITOR=ON >/dev/null
+	  -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-Wno-restrict -DWERROR=$(WERROR) -DBUILD_EDITOR=ON >/dev/null
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	@cd $(WINDOWS_BUILD) && cpack >/dev/null && echo "windows: $(WINDOWS_BUILD)/solmerica-1.0-windows-x64.zip and .exe (installer)"
 
