@@ -1,16 +1,25 @@
 #include "app/QtPrompter.h"
 
+#ifdef _WIN32
+#include "app/OpenDialogWindows.h"
+#endif
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 
 QString QtPrompter::ChooseOpenFile(QWidget* parent, const QString& filter)
 {
+#ifdef _WIN32
+    // Windows' own dialog, which remembers the last folder by itself.
+    return ChooseWithWindowsOpenDialog(parent, filter);
+#else
     // No title or default extension of our own: the dialog's defaults.
     const QString path = QFileDialog::getOpenFileName(parent, QString(), lastFolder_, filter);
     if (!path.isEmpty())
         lastFolder_ = QFileInfo(path).absolutePath();
     return path;
+#endif
 }
 
 MessageAnswer QtPrompter::ShowMessage(QWidget* parent, const QString& text, const QString& caption, MessageIcon icon,

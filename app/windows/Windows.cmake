@@ -39,3 +39,5 @@ file(CONFIGURE OUTPUT ${WINDOWS_QRC} CONTENT "<RCC>
 # Uncompressed: the faces are read in place at every start instead of being unpacked first.
 qt_add_resources(WINDOWS_RESOURCE_SOURCES ${WINDOWS_QRC} OPTIONS -no-compress)
 target_sources(app PRIVATE ${WINDOWS_RESOURCE_SOURCES})
+# Windows' own open dialog (app/OpenDialogWindows.cpp) is a COM object.
+target_link_libraries(app PRIVATE ole32 uuid)

@@ -274,4 +274,21 @@ wait "$holder_pid" 2>/dev/null || true
 cmp "$saves/held.srm" "$work/held-before.srm" || fail "the held file was changed"
 say "ok: a file held without sharing gives the error report and stays untouched"
 
+# 5. Ended through its menu, the editor leaves nothing behind: no settings in the registry (Qt's file
+# dialog would keep its last folder there) and no settings file.
+focus_main
+key alt+f
+key x  # 終了(&X)
+wait_until 20 no_window_named "SFC版 ソルメリカ セーブ変更ツール" || fail "the editor did not end through its menu"
+wait "$editor_pid" 2>/dev/null || true
+wineserver -k >/dev/null 2>&1 || true
+wineserver -w 2>/dev/null || true
+if grep -qi 'QtProject' "$WINEPREFIX/user.reg" "$WINEPREFIX/system.reg"; then
+  fail "Qt wrote settings into the registry: $(grep -i QtProject "$WINEPREFIX/user.reg" | head -n 3)"
+fi
+if find "$work" "$WINEPREFIX/drive_c/users" -iname '*QtProject*' -o -iname '*nowhere*' | grep -q .; then
+  fail "a settings file was written: $(find "$work" "$WINEPREFIX/drive_c/users" -iname '*QtProject*' -o -iname '*nowhere*')"
+fi
+say "ok: ended through its menu, with nothing written to the registry or to a settings file"
+
 say "screenshots in $shots"
