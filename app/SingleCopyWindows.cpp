@@ -71,7 +71,9 @@ SingleCopy::~SingleCopy()
         CloseHandle(static_cast<HANDLE>(mutex_));
 }
 
-QString SingleCopy::MarkerFolder() { return QString(); }
+// The named mutex lives in the session's namespace, not in a folder.
+QString SingleCopy::MarkerFolder(const QByteArray&, const QString&, QString*) { return QString(); }
+QString SingleCopy::MarkerFolder(QString*) { return QString(); }
 
 bool SingleCopy::Acquire(const QString&)
 {
@@ -86,7 +88,7 @@ bool SingleCopy::Acquire(const QString&)
         return false;
     }
     // A mutex that cannot be made at all leaves this copy without a marker, but running: one copy
-    // too many is better than none.
+    // too many is better than none. A window program has no console to say so on.
     mutex_ = mutex;
     return true;
 }

@@ -109,7 +109,8 @@ TEST_F(FileErrorTest, AFileCutShortRightBeforeTheWriteIsNotLengthenedAndTheRepor
     SaveAnswering(MessageAnswer::Yes);
     ASSERT_EQ(prompter.messages.size(), 2u);
     const QString& text = prompter.messages[1].text;
-    EXPECT_TRUE(text.contains(QStringLiteral("「") + path + QStringLiteral("」"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("「") + QDir::toNativeSeparators(path) + QStringLiteral("」")))
+        << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("書き込めませんでした"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("ほかのプログラムが短くした"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("保存は完了していません"))) << text.toStdString();
