@@ -198,6 +198,16 @@ if [ -n "$linux_editor" ] && [ -x "$linux_editor" ]; then
   cmp -s "$work/linux.srm" "$work/original.srm" && fail "the Linux editor's save wrote nothing"
 fi
 
+# From here on Wine sees only its own fonts, as a Windows without the Japanese ones has: the window's
+# Japanese is drawn in the IPA Gothic faces it carries (Debian's Wine would otherwise find the host's).
+mkdir -p "$work/fontconfig-cache"
+cat >"$work/fonts.conf" <<EOF
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig><dir>/usr/share/wine/fonts</dir><cachedir>$work/fontconfig-cache</cachedir></fontconfig>
+EOF
+export FONTCONFIG_FILE=$work/fonts.conf
+
 start_editor
 
 # 1. A save opened by its typed path, edited, saved with はい; its bytes as the companion writes them.
