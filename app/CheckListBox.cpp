@@ -60,9 +60,11 @@ private:
     TCheckListBox* list_;
 };
 
-// An entry of the list for assistive technology: a list item with a check box, named by its text,
-// whose "Toggle" action toggles the check box as the user's click does. The stock list item of Qt
-// 6.4 only selects on "Toggle".
+// An entry of the list for assistive technology: a check box, named by its text, whose "Toggle"
+// action toggles the check box as the user's click does. The stock list item of Qt 6.4 only selects
+// on "Toggle", and Qt 6.4's bridge drops the checkable state, so a screen reader hears a checked
+// list item as "checked" and an unchecked one as its name alone; as a check box it hears both
+// states, on arrival and on every toggle.
 class TCheckListBox::EntryAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
     EntryAccessible(TCheckListBox* list, const QModelIndex& index) : list_(list), index_(index) {}
@@ -88,7 +90,7 @@ public:
             return {};
         return list_->visualRect(index_).translated(list_->viewport()->mapToGlobal(QPoint(0, 0)));
     }
-    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    QAccessible::Role role() const override { return QAccessible::CheckBox; }
     QAccessible::State state() const override
     {
         QAccessible::State state;
@@ -185,10 +187,11 @@ QAccessibleInterface* CheckListFactory(const QString&, QObject* object)
 
 // A change of an entry's check box, by the user or by the program, is the entry's checked state
 // changing for assistive technology; Qt's list announces none.
+// A list not on screen (a page not shown) announces nothing: it is read when it appears.
 void AnnounceCheckChanges(TCheckListBox* list, const QModelIndex& first, const QModelIndex& last,
                           const QList<int>& roles)
 {
-    if (!QAccessible::isActive() || (!roles.isEmpty() && !roles.contains(Qt::CheckStateRole)))
+    if (!QAccessible::isActive() || !list->isVisible() || (!roles.isEmpty() && !roles.contains(Qt::CheckStateRole)))
         return;
     QAccessibleInterface* listAccessible = QAccessible::queryAccessibleInterface(list);
     if (listAccessible == nullptr)
@@ -330,6 +333,17 @@ void TCheckListBox::keyPressEvent(QKeyEvent* event)
     QListWidget::keyPressEvent(event);
     if (currentRow() != before)
         UserSelected();
+}
+
+void TCheckListBox::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    // Qt 6.4's list announces its new current entry as focused even when the list has no focus: a
+    // list filled on a page not shown would draw a screen reader to that page. Only the list that
+    // holds the focus announces; the rest of the base's work is done either way.
+    if (hasFocus())
+        QListWidget::currentChanged(current, previous);
+    else
+        QAbstractItemView::currentChanged(current, previous);
 }
 
 void TCheckListBox::UserSelected()

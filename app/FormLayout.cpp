@@ -1,6 +1,7 @@
 #include "app/FormLayout.h"
 
 #include "app/CheckListBox.h"
+#include "app/ComboAccessible.h"
 #include "app/FormFont.h"
 #include "app/Utf8.h"
 #include "controls/StrCGrid.h"
@@ -26,6 +27,7 @@
 #include <QStyleOptionButton>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -325,11 +327,13 @@ const AccessibleNameDesc kAccessibleNames[] = {
     {"txtValue3", "lblEve2", "lblEve2", ""},
     {"txtValue4", "lblEve3", "lblEve3", ""},
     {"txtValue5", "lblEve4", "lblEve4", "時"},
-    {"txtValue6", "lblEve5", "lblEve4", "分"},  // lblEve5 is only the colon between the two
+    {"txtValue6", "lblEve5", "lblEve4", "分"},  // lblEve5 is only the colon between the two: see NameControls
     {"txtValue7", "lblEve6", "lblEve6", ""},
     {"txtValue8", "lblEve7", "lblEve7", ""},
     {"txtValue9", "lblEve8", "lblEve8", ""},
-    {"txtValue10", "lblEve9", "GroupBox2", ""},  // lblEve9 "個に" follows the count
+    // lblEve9 "個に" follows the count and is no caption: a screen reader reads a box's caption label
+    // in place of its name, and would call the box 個に. The group box captions it.
+    {"txtValue10", "", "GroupBox2", ""},
 };
 
 // The order in which the Tab key visits the controls, page by page, in reading order: a column that
@@ -491,6 +495,7 @@ void BuildCombos(QMainWindow* form, int page)
 {
     BuildOnPage<ComboDesc>(form, page, kCombos, [](QMainWindow* f, const ComboDesc& desc) {
         auto* combo = Place<QComboBox>(f, desc.box);
+        ComboAccessible::Install(combo);
         for (std::string_view item : desc.items)
             combo->addItem(ToQString(item));
         combo->setMaxVisibleItems(desc.dropDownCount);
@@ -637,8 +642,15 @@ void NameControls(QMainWindow* form, int page)
         if (*desc.holds != '\0')
             name += QLatin1Char(' ') + QString::fromUtf8(desc.holds);
         control->setAccessibleName(name);
-        if (*desc.label != '\0')
-            pageWidget->findChild<QLabel*>(QString::fromLatin1(desc.label))->setBuddy(control);
+        if (*desc.label == '\0')
+            continue;
+        auto* label = pageWidget->findChild<QLabel*>(QString::fromLatin1(desc.label));
+        label->setBuddy(control);
+        // A screen reader reads a box's caption label in place of the box's own name; a label that
+        // holds no word (the colon between the hours and the minutes) is named as its box is.
+        const QString caption = label->text();
+        if (std::none_of(caption.begin(), caption.end(), [](QChar c) { return c.isLetterOrNumber(); }))
+            label->setAccessibleName(name);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "savedata/FieldMap.h"
 #include "savedata/NameTables.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -40,6 +41,55 @@ const QString kNotSupported = QStringLiteral("このセーブデータは対応�
 const QString kRefusalCaption = QStringLiteral("Error");
 const QString kSaveCaption = QStringLiteral("保存確認");
 const QString kOverwriteCaption = QStringLiteral("上書き確認");
+
+// While a page that is not shown is built, assistive technology hears nothing of it: its controls'
+// names, texts, values and checks as they are set, which a screen reader could take for changes to
+// read. The tree's own changes (controls made, shown, hidden, moved) still pass, so that its view
+// of the window stays whole; every other control of the window stays as it is meanwhile.
+class QuietBuild {
+public:
+    explicit QuietBuild(bool quiet)
+    {
+        if (!quiet || !QAccessible::isActive())
+            return;
+        active_ = true;
+        previous_ = QAccessible::installUpdateHandler(&PassTreeChanges);
+        Previous() = previous_;
+    }
+    ~QuietBuild()
+    {
+        if (active_)
+            QAccessible::installUpdateHandler(previous_);
+    }
+    QuietBuild(const QuietBuild&) = delete;
+    QuietBuild& operator=(const QuietBuild&) = delete;
+
+private:
+    static QAccessible::UpdateHandler& Previous()
+    {
+        static QAccessible::UpdateHandler previous = nullptr;
+        return previous;
+    }
+    static void PassTreeChanges(QAccessibleEvent* event)
+    {
+        switch (event->type()) {
+        case QAccessible::ObjectCreated:
+        case QAccessible::ObjectDestroyed:
+        case QAccessible::ObjectShow:
+        case QAccessible::ObjectHide:
+        case QAccessible::ObjectReorder:
+        case QAccessible::ParentChanged: break;
+        default: return;
+        }
+        // Through the handler that listened before, or Qt's own way to the platform when none did.
+        QAccessible::installUpdateHandler(Previous());
+        QAccessible::updateAccessibility(event);
+        QAccessible::installUpdateHandler(&PassTreeChanges);
+    }
+
+    bool active_ = false;
+    QAccessible::UpdateHandler previous_ = nullptr;
+};
 
 }  // namespace
 
@@ -116,6 +166,7 @@ void TFrmMain::EnsurePage(int page)
     const std::size_t index = static_cast<std::size_t>(page);
     if (index >= FPageBuilt.size() || FPageBuilt[index])
         return;
+    const QuietBuild quiet(!FPages[index]->isVisible());
     AddPage(page);
     ResetControls(FPages[index]);
 }

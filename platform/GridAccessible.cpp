@@ -66,7 +66,9 @@ void GridAccessible::CurrentCellMoved(TStringGrid* grid)
 
 void GridAccessible::CellTextChanged(TStringGrid* grid, int col, int row)
 {
-    if (!QAccessible::isActive() || col < 0 || row < 0 || col >= grid->ColCount() || row >= grid->RowCount())
+    // A grid not on screen (a page not shown) announces nothing: it is read when it appears.
+    if (!QAccessible::isActive() || !grid->isVisible() || col < 0 || row < 0 || col >= grid->ColCount() ||
+        row >= grid->RowCount())
         return;
     GridAccessible* table = TableOf(grid);
     if (!table || (!table->cells_.contains(Key(col, row)) && grid->CellRect(col, row).IsEmpty()))

@@ -94,10 +94,15 @@ void TStringGrid::HideEditor()
     editorMode_ = false;
     editCol_ = editRow_ = -1;
     // Take the focus back before hiding, or Qt would pass it on to the next widget of the window.
-    if (window()->focusWidget() == editor_)
+    const bool focusBack = window()->focusWidget() == editor_;
+    if (focusBack)
         setFocus(Qt::OtherFocusReason);
     editor_->hide();
     Invalidate();
+    // The focus back on the grid is the grid's for assistive technology, which would read the
+    // table's name again; the cell that now holds the new text is what a screen reader reads.
+    if (focusBack)
+        GridAccessible::CurrentCellMoved(this);
     if (error)
         std::rethrow_exception(error);
 }

@@ -10,9 +10,11 @@
 #include "tests/AccessibleAnnouncements.h"
 
 #include <QAccessible>
+#include <QPointer>
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,6 +54,21 @@ protected:
             names << other->object()->objectName();
         return names;
     }
+    // What a screen reader that prefers a box's caption label to its name reads as the box's name:
+    // the name of the first label linked to it that does not hold it, without a closing colon.
+    static QString HeardName(QWidget* control)
+    {
+        for (const auto& [other, kind] : Of(control)->relations(QAccessible::Label)) {
+            auto* label = qobject_cast<QWidget*>(other->object());
+            if (label == nullptr || label->isAncestorOf(control))
+                continue;
+            QString name = other->text(QAccessible::Name).simplified();
+            if (name.endsWith(QLatin1Char(':')))
+                name.chop(1);
+            return name.trimmed();
+        }
+        return Of(control)->text(QAccessible::Name);
+    }
     // The check-state announcements heard for entry `row` of `list` since the last clear.
     static int CheckAnnouncements(TCheckListBox* list, int row)
     {
@@ -69,6 +86,13 @@ protected:
     {
         Open(SrmBuilder().Valid(1).Put(1, slot::Companion(2), 1, slot::kMint).WriteTo(dir, "spells.srm"));
         ASSERT_TRUE(form->FileLoaded());
+    }
+
+    void FocusPages()
+    {
+        auto* pages = Control<QTabWidget>(QStringLiteral("pCtrl"));
+        pages->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pages->hasFocus(); }));
     }
 
     std::optional<AnnouncementListener> listener;
@@ -100,7 +124,7 @@ TEST_F(AccessibilityTest, EveryBoxAndListIsNamedByItsCaptionAndLinkedToIt)
         {"txtValue7", "ガルド", "lblEve6"},
         {"txtValue8", "フード", "lblEve7"},
         {"txtValue9", "ｴﾝｶｳﾝﾄ", "lblEve8"},
-        {"txtValue10", "全アイテム個数", "lblEve9"},
+        {"txtValue10", "全アイテム個数", "GroupBox2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control);
@@ -116,6 +140,14 @@ TEST_F(AccessibilityTest, EveryBoxAndListIsNamedByItsCaptionAndLinkedToIt)
         EXPECT_TRUE(Related(control, QAccessible::Label).contains(label))
             << Related(control, QAccessible::Label).join(QLatin1Char(',')).toStdString();
         EXPECT_TRUE(Related(Control<QWidget>(label), QAccessible::Labelled).contains(control->objectName()));
+        // A screen reader (Orca) reads the first label that is not around the box in place of the
+        // box's own name: that reading is the name, or its caption where the name adds what the box
+        // holds of it (時間 for 時間 時), never a separator or a word that follows the box.
+        if (!namedByValue) {
+            const QString heard = HeardName(control);
+            EXPECT_FALSE(heard.isEmpty());
+            EXPECT_TRUE(QString::fromUtf8(c.name).startsWith(heard)) << heard.toStdString();
+        }
     }
 
     // No box of the form is left for a screen reader to name after something else.
@@ -177,6 +209,110 @@ TEST_F(AccessibilityTest, TheMasteryBoxDescribesTheSelectedSkill)
     EXPECT_EQ(Of(mastery)->text(QAccessible::Description), skill(0));
 }
 
+// The pages built after the window's first paint raise nothing from where no one sees them: no
+// focus (a screen reader would follow it into a page not shown and read it at start-up), no check
+// or cell change. The events are placed as they come, while the controls they name live.
+struct PlacedEvent {
+    QAccessible::Event type;
+    QPointer<QWidget> widget;  // the widget the event's interface stands for or lies in
+    bool onHiddenPage;
+};
+std::vector<PlacedEvent>& Placed()
+{
+    static std::vector<PlacedEvent> placed;
+    return placed;
+}
+void Place(QAccessibleEvent* event)
+{
+    const QAccessible::Event type = event->type();
+    if (type != QAccessible::Focus && type != QAccessible::StateChanged && type != QAccessible::NameChanged &&
+        type != QAccessible::ValueChanged && type != QAccessible::Selection && type != QAccessible::SelectionAdd)
+        return;
+    QAccessibleInterface* holder = event->accessibleInterface();
+    while (holder != nullptr && qobject_cast<QWidget*>(holder->object()) == nullptr)
+        holder = holder->parent();
+    auto* widget = holder != nullptr ? qobject_cast<QWidget*>(holder->object()) : nullptr;
+    if (widget == nullptr)
+        return;
+    bool hidden = false;
+    for (int page = 0; page < FormLayout::kPageCount; ++page) {
+        auto* pageWidget = widget->window()->findChild<QWidget*>(FormLayout::PageName(page));
+        if (pageWidget != nullptr && (pageWidget == widget || pageWidget->isAncestorOf(widget)))
+            hidden = !pageWidget->isVisible();
+    }
+    Placed().push_back({type, widget, hidden});
+}
+
+TEST_F(AccessibilityTest, PagesBuiltAfterStartUpAnnounceNothing)
+{
+    auto fresh = std::make_unique<TFrmMain>(prompter, files);
+    fresh->show();
+    // From here on the window is on screen with its first page; the others are built in the event
+    // loop, after its first paint.
+    Placed().clear();
+    const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler(Place);
+    QApplication::setActiveWindow(fresh.get());
+    fresh->activateWindow();
+    const bool active = QTest::qWaitForWindowActive(fresh.get());
+    const bool built = QTest::qWaitFor([&] { return fresh->PagesBuilt(); });
+    QApplication::processEvents();
+    QAccessible::installUpdateHandler(before);
+    ASSERT_TRUE(active);
+    ASSERT_TRUE(built);
+    if (!Listening())
+        return;
+    int heardOnShownPage = 0;
+    for (const PlacedEvent& event : Placed()) {
+        EXPECT_FALSE(event.onHiddenPage) << (event.widget ? event.widget->objectName().toStdString() : "(gone)")
+                                         << " on a page not shown raised event " << event.type;
+        heardOnShownPage += event.onHiddenPage ? 0 : 1;
+    }
+    EXPECT_GT(heardOnShownPage, 0);  // the window itself was heard
+}
+
+// A combo box reads as its caption, its chosen entry as its text; while it holds the focus each new
+// choice moves the screen reader's focus to that entry, named by it; without the focus, none.
+TEST_F(AccessibilityTest, ACombosChoiceIsReadAndEveryNewChoiceHeard)
+{
+    OpenWithSpells();
+    for (const char* name : {"cmbTitle", "cmbChara"}) {
+        SCOPED_TRACE(name);
+        QComboBox* combo = Combo(name);
+        ShowPage(name == std::string("cmbTitle") ? 0 : 1);
+        QAccessibleInterface* box = Of(combo);
+        ASSERT_EQ(box->role(), QAccessible::ComboBox);
+        EXPECT_EQ(box->text(QAccessible::Name), combo->accessibleName());
+        ASSERT_NE(box->textInterface(), nullptr);
+        EXPECT_EQ(box->textInterface()->text(0, -1), combo->currentText());
+        EXPECT_EQ(box->childCount(), combo->count());
+        EXPECT_EQ(box->child(combo->currentIndex())->text(QAccessible::Name), combo->currentText());
+
+        combo->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return combo->hasFocus(); }));
+        const int first = combo->currentIndex();
+        Heard().clear();
+        QTest::keyClick(combo, Qt::Key_Down);
+        ASSERT_NE(combo->currentIndex(), first);
+        EXPECT_EQ(box->textInterface()->text(0, -1), combo->currentText());
+        if (Listening()) {
+            ASSERT_FALSE(Heard().empty());
+            const auto focus = std::find_if(Heard().rbegin(), Heard().rend(),
+                                            [](const Announcement& a) { return a.type == QAccessible::Focus; });
+            ASSERT_NE(focus, Heard().rend());
+            EXPECT_EQ(focus->target, box->child(combo->currentIndex()));
+            EXPECT_EQ(focus->target->text(QAccessible::Name), combo->currentText());
+            EXPECT_TRUE(focus->target->state().focused);
+        }
+
+        // A change while another control holds the focus (a load) is read when the focus comes.
+        FocusPages();
+        Heard().clear();
+        combo->setCurrentIndex(first);
+        for (const Announcement& heard : Heard())
+            EXPECT_NE(heard.type, QAccessible::Focus);
+    }
+}
+
 // Every way a check changes is announced as the entry's checked state: the user's space key and
 // click, the entry's own Toggle action, and the program's check-all buttons.
 TEST_F(AccessibilityTest, CheckListEntriesAnnounceTheirChecksAndToggleThroughTheirAction)
@@ -190,7 +326,7 @@ TEST_F(AccessibilityTest, CheckListEntriesAnnounceTheirChecksAndToggleThroughThe
         ASSERT_EQ(listAccessible->role(), QAccessible::List);
         ASSERT_EQ(listAccessible->childCount(), list->Count());
         QAccessibleInterface* entry = listAccessible->child(2);
-        EXPECT_EQ(entry->role(), QAccessible::ListItem);
+        EXPECT_EQ(entry->role(), QAccessible::CheckBox);
         EXPECT_EQ(entry->text(QAccessible::Name), list->item(2)->text());
         EXPECT_EQ(listAccessible->indexOfChild(entry), 2);
         EXPECT_TRUE(entry->state().checkable);

@@ -142,4 +142,32 @@ TEST_F(GridAnnouncementsTest, EveryWayACellChangesIsAnnounced)
     EXPECT_TRUE(Renamed(1, kValueColumn, 1));
 }
 
+// Return closes the editor and the focus goes back to the grid: what is heard last is the cell,
+// holding its new text, not the table (a screen reader would read the table's name and size again),
+// and so after every later edit.
+TEST_F(GridAnnouncementsTest, AFinishedEditFocusesTheCellWithItsNewText)
+{
+    using savedata::kCountColumn, savedata::kValueColumn;
+    struct Case {
+        int grid, col, row;
+        const char* typed;
+    };
+    const Case cases[] = {{1, kValueColumn, 2, "9502"}, {3, kCountColumn, 1, "7"}, {3, kCountColumn, 2, "8"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto* table = dynamic_cast<GridAccessible*>(TableOf(c.grid));
+        FocusCell(c.grid, c.col, c.row);
+        Keys(QString::fromLatin1(c.typed));
+        Announcements().clear();
+        Key(Qt::Key_Return);
+        const Announcement* lastFocus = nullptr;
+        for (const Announcement& heard : Announcements())
+            if (heard.type == QAccessible::Focus)
+                lastFocus = &heard;
+        ASSERT_NE(lastFocus, nullptr);
+        EXPECT_EQ(lastFocus->target, table->child(table->IndexOf(c.col, c.row)));
+        EXPECT_EQ(lastFocus->target->text(QAccessible::Name), QString::fromLatin1(c.typed));
+    }
+}
+
 }  // namespace
