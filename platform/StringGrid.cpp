@@ -333,8 +333,16 @@ void TStringGrid::InvalidateCell(int ACol, int ARow)
     if (painting_)
         return;
     const TRect r = CellRect(ACol, ARow);
-    if (!r.IsEmpty())
-        viewport()->update(r.ToQRect());
+    if (r.IsEmpty())
+        return;
+    // At a fractional scale a cell's frame and fill reach the device pixel its edge falls inside,
+    // while Qt repaints only the device pixels a logical area rounds to: a repaint of the cell alone
+    // would leave that edge as it was (a dotted focus frame beside the open editor). There the
+    // logical pixel round it goes too, and the cells beside paint it as they did; at a whole scale
+    // every edge is a device pixel's and the cell alone is drawn again.
+    const qreal ratio = viewport()->devicePixelRatioF();
+    const int margin = ratio == std::floor(ratio) ? 0 : 1;
+    viewport()->update(r.ToQRect().adjusted(-margin, -margin, margin, margin));
 }
 
 // -------------------------------------------------------------------------------- selection

@@ -14,7 +14,9 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QPixmap>
 #include <QRawFont>
+#include <QScreen>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTest>
@@ -95,24 +97,27 @@ int main(int argc, char* argv[])
         std::printf("\n");
     }
 
-    // The lead grid with its editor open on the first value, as a player typing sees it.
+    // The lead grid with its editor open on the second value, as a player sees it who clicks the
+    // cell and types a digit: first the focus frame is drawn on the cell, then the editor opens over
+    // it. The picture is the X server's, what the window shows: a grab of the form would draw the
+    // whole form anew and so never show what a repaint of too small an area leaves behind.
     pages->setCurrentIndex(0);
     form.activateWindow();
     if (!QTest::qWaitForWindowActive(&form))
         return 7;
     auto* lead = form.findChild<TStrColGrid*>(QStringLiteral("sGrid1"));
-    lead->setFocus(Qt::OtherFocusReason);
-    lead->SetCol(1);
-    lead->SetRow(1);
-    QApplication::processEvents();
-    lead->SetEditorMode(true);
-    QApplication::processEvents();
-    if (!lead->InplaceEditor() || !lead->InplaceEditor()->isVisible())
+    const QRect edited = lead->CellRect(1, 2).ToQRect();
+    QTest::mouseClick(lead->viewport(), Qt::LeftButton, Qt::NoModifier, edited.center());
+    QTest::qWait(100);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_5);
+    QTest::qWait(100);
+    if (!lead->InplaceEditor() || !lead->InplaceEditor()->isVisible() || lead->Row() != 2)
         return 7;
-    const QRect edited = lead->CellRect(1, 1).ToQRect();
     const QPoint editedAt = lead->viewport()->mapTo(&form, edited.topLeft());
     std::printf("edited cell: %d,%d,%d,%d\n", editedAt.x(), editedAt.y(), edited.width(), edited.height());
-    if (!form.grab().save(folder.filePath(QStringLiteral("editing.png"))))
+    // The form's client area in the screen's picture: the window's own origin, in device pixels.
+    const QPixmap shown = form.screen()->grabWindow(form.winId());
+    if (!shown.save(folder.filePath(QStringLiteral("editing.png"))))
         return 6;
 
     std::printf("form face: %s\n", qPrintable(Face(form.font())));

@@ -209,6 +209,7 @@ constexpr QRgb kLight = 0xFFFFFFFFu;
 constexpr QRgb kDark = 0xFF808080u;
 constexpr QRgb kLine = 0xFF000000u;
 constexpr QRgb kFace = 0xFFEFEFEFu;
+constexpr QRgb kGridLine = 0xFFC0C0C0u;  // between two cells that are not fixed
 
 // Logical form coordinates as they land in a picture of the given scale, give or take a device pixel.
 int Device(int logical, double ratio) { return static_cast<int>(logical * ratio + 0.5); }
@@ -359,7 +360,8 @@ TEST_P(ScaledLook, EveryFixedCellOfTheThreeGridsHasEvenRaisedEdges)
 }
 
 // The open editor covers its cell whole: no dot of the focus frame drawn before it opened shows
-// beside it.
+// beside it. The picture is the window as the X server shows it after a click on the cell and a
+// typed digit; the cell's left edge is the row header's dark line, its top the grid line above it.
 TEST_P(ScaledLook, TheOpenEditorLeavesNoDotOfTheFocusFrame)
 {
     const double ratio = GetParam().ratio;
@@ -380,9 +382,9 @@ TEST_P(ScaledLook, TheOpenEditorLeavesNoDotOfTheFocusFrame)
         ++x;
     x += down.Run(x, 1, kLine);
     int y = top - 2;
-    while (y < top + 2 && !across.All(y, kLine))
+    while (y < top + 2 && !across.All(y, kGridLine))
         ++y;
-    y += across.Run(y, 1, kLine);
+    y += across.Run(y, 1, kGridLine);
     EXPECT_TRUE(down.All(x, kLight)) << "the column right of the grid line at x " << x << " is not all white";
     EXPECT_TRUE(across.All(y, kLight)) << "the row below the grid line at y " << y << " is not all white";
 }
