@@ -109,14 +109,19 @@ int main(int argc, char* argv[])
     const QRect edited = lead->CellRect(1, 2).ToQRect();
     QTest::mouseClick(lead->viewport(), Qt::LeftButton, Qt::NoModifier, edited.center());
     QTest::qWait(100);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_5);
+    // Where the platform activates no window (Wayland), nothing holds the focus: the grid the click
+    // went to takes the key.
+    QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : lead, Qt::Key_5);
     QTest::qWait(100);
     if (!lead->InplaceEditor() || !lead->InplaceEditor()->isVisible() || lead->Row() != 2)
         return 7;
     const QPoint editedAt = lead->viewport()->mapTo(&form, edited.topLeft());
     std::printf("edited cell: %d,%d,%d,%d\n", editedAt.x(), editedAt.y(), edited.width(), edited.height());
     // The form's client area in the screen's picture: the window's own origin, in device pixels.
-    const QPixmap shown = form.screen()->grabWindow(form.winId());
+    QPixmap shown = form.screen()->grabWindow(form.winId());
+    // A Wayland client cannot read what the compositor shows; there the form's own drawing stands in.
+    if (shown.isNull())
+        shown = form.grab();
     if (!shown.save(folder.filePath(QStringLiteral("editing.png"))))
         return 6;
 
