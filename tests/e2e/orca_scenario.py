@@ -276,6 +276,18 @@ def tab_until(orca, pattern, limit, key="Tab"):
     return []
 
 
+def combo_box(orca, title, said):
+    value = spoken_form(text_of(title))
+    check(value in joined(said), "the title combo box did not say its value %r: %s" % (value, said))
+    # The next title, or the one before where the title is the last.
+    said = keys(orca, "Down")
+    if spoken_form(text_of(title)) == value:
+        said = keys(orca, "Up")
+    check(spoken_form(text_of(title)) != value, "neither Down nor Up changed the title")
+    value = spoken_form(text_of(title))
+    check(value in joined(said), "the new title %r was not heard: %s" % (value, said))
+
+
 def editing(orca, save, window):
     dump = json.loads(run(CLI, "dump", save, "--slot", "1"))
     lead = dump["lead"]
@@ -328,17 +340,8 @@ def editing(orca, save, window):
     print("the title combo box", flush=True)
     said = tab_until(orca, "肩書き名称", 6)
     title = find(frame, pyatspi.ROLE_COMBO_BOX, "肩書き名称")
-    if not check(title is not None, "no combo box is named 肩書き名称"):
-        return
-    value = spoken_form(text_of(title))
-    check(value in joined(said), "the title combo box did not say its value %r: %s" % (value, said))
-    # The next title, or the one before where the title is the last.
-    said = keys(orca, "Down")
-    if spoken_form(text_of(title)) == value:
-        said = keys(orca, "Up")
-    check(spoken_form(text_of(title)) != value, "neither Down nor Up changed the title")
-    value = spoken_form(text_of(title))
-    check(value in joined(said), "the new title %r was not heard: %s" % (value, said))
+    if check(title is not None, "no combo box is named 肩書き名称"):
+        combo_box(orca, title, said)
 
     print("the minutes and item-count boxes, the inventory", flush=True)
     keys(orca, "ctrl+Tab")
