@@ -394,6 +394,8 @@ def main():
             editing(orca, save, window)
         finally:
             orca.stop()
+            if FAILURES:
+                print("Orca's debug log, the last of what it spoke:", orca.logged()[-40:], flush=True)
     finally:
         editor.terminate()
         editor.wait(10)
