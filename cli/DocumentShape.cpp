@@ -13,8 +13,6 @@ using savedata::CheckList;
 using savedata::Combo;
 using J = JsonType;
 
-constexpr int kLongestSpellList = 3;  // cmbChara index of アーチェ, 24 spells
-
 // Constructors for the rows below, so that each row reads as key, what it holds, where.
 constexpr Node Object(std::string_view key, std::span<const Node> members, std::string_view meaning,
                       Holds holds = Holds::Members)
@@ -248,7 +246,7 @@ std::span<const std::string_view> NameTable(Names names)
 int EntryCount(const Node& array)
 {
     if (array.names == Names::Spells)
-        return static_cast<int>(savedata::SpellList(kLongestSpellList).size());
+        return static_cast<int>(savedata::SpellList(savedata::kLongestSpellList).size());
     return array.names == Names::None ? array.count : static_cast<int>(NameTable(array.names).size());
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/WalkControls.h"
+#include "savedata/FieldMap.h"
 #include "savedata/FieldView.h"
 #include "savedata/FormCounts.h"
 
@@ -12,6 +12,8 @@
 #include <string_view>
 
 namespace savecli {
+
+using savedata::Control;
 
 inline constexpr std::string_view kDocumentFormat = "solmerica-save/1";
 

@@ -1,7 +1,6 @@
 #include "cli/FieldListing.h"
 
 #include "cli/DocumentShape.h"
-#include "cli/WalkControls.h"
 #include "savedata/FieldMap.h"
 #include "savedata/Limits.h"
 #include "savedata/NameTables.h"
@@ -116,7 +115,7 @@ ordered_json LimitOf(const Control& c)
 // The paths and limits are those of every value the row's first field shows.
 ordered_json Entry(const WalkRow& row, int offset, int base = 0)
 {
-    const std::vector<Control> controls = ControlsOf(base + offset, row.width);
+    const std::vector<Control> controls = savedata::ControlsOf(base + offset, row.width);
     ordered_json paths = ordered_json::array(), limits = ordered_json::array();
     for (const Control& c : controls) {
         const std::string path = PathOf(c, base != 0);

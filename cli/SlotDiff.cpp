@@ -2,7 +2,6 @@
 
 #include "cli/SaveAccess.h"
 #include "cli/SaveDocument.h"
-#include "cli/WalkControls.h"
 #include "savedata/PathText.h"
 
 #include <algorithm>
@@ -55,7 +54,7 @@ std::vector<std::string> Differences(const ordered_json& before, const ordered_j
         } else {
             line = pointer + ": " + WithName(*a, nameA) + " → " + WithName(*b, nameB);
         }
-        lines.emplace_back(WalkOrder(*control, at.position), std::move(line));
+        lines.emplace_back(savedata::WalkOrder(*control, at.position), std::move(line));
     });
     std::stable_sort(lines.begin(), lines.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
     std::vector<std::string> out;

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <limits>
+#include <map>
 #include <span>
 #include <string_view>
 
@@ -24,7 +26,7 @@ struct ItemBit {
     std::uint8_t mask;
 };
 
-struct Control {
+struct Showing {
     enum class Kind : std::uint8_t { None, Cell, Box, Items, Combo };
     Kind kind = Kind::None;
     int number = 0;  // grid (Cell), box (Box)
@@ -35,18 +37,18 @@ struct Control {
     std::span<const ItemBit> bits{};  // event items and the bits of the byte that show them
 };
 
-constexpr Control NoControl() { return {}; }
-constexpr Control Cell(int grid, int row, int label = 0)
+constexpr Showing NoControl() { return {}; }
+constexpr Showing Cell(int grid, int row, int label = 0)
 {
-    return {.kind = Control::Kind::Cell, .number = grid, .index = row, .label = label};
+    return {.kind = Showing::Kind::Cell, .number = grid, .index = row, .label = label};
 }
-constexpr Control Box(int box) { return {.kind = Control::Kind::Box, .number = box}; }
-constexpr Control Item(CheckList list, int item) { return {.kind = Control::Kind::Items, .index = item, .list = list}; }
-constexpr Control Events(std::span<const ItemBit> bits)
+constexpr Showing Box(int box) { return {.kind = Showing::Kind::Box, .number = box}; }
+constexpr Showing Item(CheckList list, int item) { return {.kind = Showing::Kind::Items, .index = item, .list = list}; }
+constexpr Showing Events(std::span<const ItemBit> bits)
 {
-    return {.kind = Control::Kind::Items, .list = CheckList::clstEvnt, .bits = bits};
+    return {.kind = Showing::Kind::Items, .list = CheckList::clstEvnt, .bits = bits};
 }
-constexpr Control ComboBox(Combo combo) { return {.kind = Control::Kind::Combo, .combo = combo}; }
+constexpr Showing ComboBox(Combo combo) { return {.kind = Showing::Kind::Combo, .combo = combo}; }
 
 // ---------------------------------------------------------------------------------------------
 // Rules: what Load shows and what Store writes for one kind of field, side by side.
@@ -66,9 +68,13 @@ struct FieldCall {
     void Write(std::uint32_t c) const { WriteLE(slot, static_cast<std::size_t>(offset), width, c); }
 };
 
+// What a field's Load shows, in the order it first sets each control, beside what it does.
+using Shows = void (*)(const Field&, std::vector<Control>&);
+
 struct Rule {
     void (*load)(const FieldCall&);
     void (*store)(const FieldCall&);
+    Shows shows;
 };
 
 struct Field {
@@ -76,22 +82,34 @@ struct Field {
     int offset = 0;  // in the slot, or in the party record for the companion list
     int width = 1;
     const Rule* rule = nullptr;
-    Control control{};
+    Showing control{};
 };
 
 // The number a cell or a box shows: "not a number" and negatives read as 0.
 std::uint32_t Shown(const FieldCall& a)
 {
-    const Control& c = a.field.control;
-    if (c.kind == Control::Kind::Box)
+    const Showing& c = a.field.control;
+    if (c.kind == Showing::Kind::Box)
         return a.view.EditValue(c.number);
     return a.view.CellValue(c.number, kValueColumn, c.index);
 }
 
+// The cell or box that Shown reads and Show sets.
+Control ShownControl(const Field& f)
+{
+    const Showing& c = f.control;
+    if (c.kind == Showing::Kind::Box)
+        return {Control::Kind::Box, c.number};
+    return {Control::Kind::Cell, c.number, kValueColumn, c.index};
+}
+void ShowsShown(const Field& f, std::vector<Control>& out) { out.push_back(ShownControl(f)); }
+Control ItemControl(CheckList list, int item) { return {Control::Kind::Item, static_cast<int>(list), 0, item}; }
+Control ComboControl(Combo combo) { return {Control::Kind::Combo, static_cast<int>(combo)}; }
+
 void Show(const FieldCall& a, std::uint32_t value)
 {
-    const Control& c = a.field.control;
-    if (c.kind == Control::Kind::Box)
+    const Showing& c = a.field.control;
+    if (c.kind == Showing::Kind::Box)
         a.view.SetEditValue(c.number, value);
     else
         a.view.SetCellValue(c.number, kValueColumn, c.index, value);
@@ -100,6 +118,7 @@ void Show(const FieldCall& a, std::uint32_t value)
 constexpr Rule kNumber{
     [](const FieldCall& a) { Show(a, a.Stored()); },
     [](const FieldCall& a) { a.Write(Shown(a)); },
+    ShowsShown,
 };
 
 constexpr Rule kEquipment{
@@ -109,6 +128,10 @@ constexpr Rule kEquipment{
         a.view.SetSoubiItemName(a.field.control.label, static_cast<int>(code));
     },
     [](const FieldCall& a) { a.Write(Shown(a)); },  // the label is never read back
+    [](const Field& f, std::vector<Control>& out) {
+        out.push_back(ShownControl(f));
+        out.push_back({Control::Kind::Label, f.control.label});
+    },
 };
 
 // A number that its control can show only up to `Max`: a larger stored value is shown as `Max` and
@@ -117,6 +140,7 @@ template <std::uint32_t Max>
 constexpr Rule kKeptAboveShown{
     [](const FieldCall& a) { Show(a, std::min(a.Stored(), Max)); },
     [](const FieldCall& a) { a.Write(a.Stored() > Max ? a.Stored() : Shown(a)); },
+    ShowsShown,
 };
 constexpr std::uint32_t kExperienceShownMax = 9999999;
 constexpr std::uint32_t kMasteryShownMax = kFullMastery;
@@ -158,6 +182,10 @@ constexpr Rule kCharacterByte{
         SetBits(high, kNpcBit, a.view.NpcChecked());
         a.Write(code + high);
     },
+    [](const Field&, std::vector<Control>& out) {
+        out.push_back(ComboControl(Combo::cmbChara));
+        out.push_back({Control::Kind::Npc});
+    },
 };
 
 constexpr Rule kSpellKindByte{
@@ -171,6 +199,7 @@ constexpr Rule kSpellKindByte{
         SetBits(a.Byte(a.offset), kKindSpellKindBit, kind.kindBit);
         SetBits(a.Byte(a.offset - 1), kCharaSpellKindBit, kind.charaBit);
     },
+    [](const Field&, std::vector<Control>&) {},
 };
 
 // --- Lead skills, spells, stars, title ----------------------------------------------------------
@@ -184,6 +213,7 @@ constexpr Rule kSkillFlag{
         else
             a.Write(a.Stored() >= 2 ? a.Stored() : 1);
     },
+    [](const Field& f, std::vector<Control>& out) { out.push_back(ItemControl(f.control.list, f.control.index)); },
 };
 
 constexpr int kSpellFlagBytes = 32;
@@ -204,6 +234,11 @@ constexpr Rule kSpellFlags{
             else
                 byte = 0;
         }
+    },
+    [](const Field&, std::vector<Control>& out) {
+        const auto entries = static_cast<int>(SpellList(kLongestSpellList).size());
+        for (int i = 0; i < std::min(entries, kSpellFlagBytes); ++i)
+            out.push_back(ItemControl(CheckList::clstJutu, i));
     },
 };
 
@@ -228,6 +263,7 @@ constexpr Rule kStarBits{
             c |= 1u << kStarBitNumbers[k];
         a.Write(c);
     },
+    ShowsShown,
 };
 
 constexpr auto kLastTitle = static_cast<std::uint32_t>(TitleNames.size() - 1);  // "（空白）"
@@ -243,6 +279,7 @@ constexpr Rule kTitle{
             return a.Write(a.Stored());
         a.Write(static_cast<std::uint32_t>(index));
     },
+    [](const Field&, std::vector<Control>& out) { out.push_back(ComboControl(Combo::cmbTitle)); },
 };
 
 // --- Inventory and valuables ----------------------------------------------------------------------
@@ -276,6 +313,10 @@ constexpr Rule kInventoryEntry{
         attribute = static_cast<std::uint8_t>(newAttribute);
         a.Write(code);
     },
+    [](const Field& f, std::vector<Control>& out) {
+        for (const int col : {kCodeColumn, kCountColumn, kNameColumn})
+            out.push_back({Control::Kind::Cell, kInventoryGrid, col, f.control.index});
+    },
 };
 
 constexpr Rule kValuables{
@@ -292,6 +333,10 @@ constexpr Rule kValuables{
                 c |= 1u << i;
         }
         a.Write(c);
+    },
+    [](const Field&, std::vector<Control>& out) {
+        for (std::size_t i = 0; i < ValuableNames.size(); ++i)
+            out.push_back(ItemControl(CheckList::clstItem, static_cast<int>(i)));
     },
 };
 
@@ -317,10 +362,13 @@ constexpr Rule kPositionZ{
         a.Byte(kPositionYOffset) = static_cast<std::uint8_t>(y);
         a.Write(z);
     },
+    ShowsShown,
 };
 
 constexpr Rule kPositionXY{
-    [](const FieldCall& a) { Show(a, a.Stored()); }, [](const FieldCall&) {},  // stored by the PositionZ step
+    [](const FieldCall& a) { Show(a, a.Stored()); },
+    [](const FieldCall&) {},  // stored by the PositionZ step
+    ShowsShown,
 };
 
 constexpr std::uint32_t kFoodShownMax = 62000;
@@ -352,6 +400,7 @@ constexpr Rule kFood{
             WriteLE(a.slot, static_cast<std::size_t>(a.offset + 2 * w), 2, split->words[static_cast<std::size_t>(w)]);
         }
     },
+    ShowsShown,
 };
 
 // --- World state and story events ----------------------------------------------------------------------
@@ -376,6 +425,10 @@ constexpr Rule kWorldState{
             a.Byte(kPastMarkOffset) |= kPastMarkBit;  // set with the past world, never cleared here
         a.Write((a.Stored() & 0xF0u) + world);
     },
+    [](const Field&, std::vector<Control>& out) {
+        out.push_back(ItemControl(CheckList::clstEvnt, kPastItem));
+        out.push_back(ItemControl(CheckList::clstEvnt, kFutureItem));
+    },
 };
 
 // Event bytes whose items are single bits; every other bit of the byte is kept.
@@ -391,10 +444,16 @@ std::uint32_t StoredEventBits(const FieldCall& a, std::uint32_t byte)
     }
     return byte;
 }
+void ShowsEventBits(const Field& f, std::vector<Control>& out)
+{
+    for (const ItemBit& b : f.control.bits)
+        out.push_back(ItemControl(CheckList::clstEvnt, b.item));
+}
 
 constexpr Rule kEventBits{
     LoadEventBits,
     [](const FieldCall& a) { a.Write(StoredEventBits(a, a.Stored())); },
+    ShowsEventBits,
 };
 
 constexpr int kDaosItem = 4;
@@ -408,6 +467,7 @@ constexpr Rule kDaosEvent{
         if (!a.view.Checked(CheckList::clstEvnt, kDaosItem))
             a.Byte(kDaosSideOffset) &= static_cast<std::uint8_t>(~kDaosSideBit);
     },
+    ShowsEventBits,
 };
 
 constexpr int kEveOfBattleItem = 8;
@@ -428,6 +488,10 @@ constexpr Rule kEveOfBattle{
         if (!checked && seen)
             byte &= ~std::uint32_t{kEveOfBattleGroup};
         a.Write(StoredEventBits(a, byte));
+    },
+    [](const Field& f, std::vector<Control>& out) {
+        out.push_back(ItemControl(CheckList::clstEvnt, kEveOfBattleItem));
+        ShowsEventBits(f, out);
     },
 };
 
@@ -450,6 +514,7 @@ constexpr Rule kMidgardEvent{
         for (const SideBits& s : kMidgardSideBits)
             SetBits(a.Byte(s.offset), s.mask, checked);
     },
+    [](const Field&, std::vector<Control>& out) { out.push_back(ItemControl(CheckList::clstEvnt, kMidgardItem)); },
 };
 
 constexpr std::array<ItemBit, 1> kHardModeBits{{{2, 0x01}}};
@@ -468,7 +533,7 @@ struct FieldGroup {
     int width;
     int count;
     const Rule* rule;
-    Control first;
+    Showing first;
 };
 
 template <std::size_t N>
@@ -487,7 +552,7 @@ constexpr std::array<Field, Total> Expand(const std::array<FieldGroup, N>& group
     std::size_t k = 0;
     for (const FieldGroup& g : groups) {
         for (int i = 0; i < g.count; ++i) {
-            Control control = g.first;
+            Showing control = g.first;
             control.index += i;
             if (control.label != 0)
                 control.label += i;
@@ -738,6 +803,69 @@ WalkRow SpellFlagsRow()
 }
 int CompanionRecordStart(int companionNo) { return RecordOffset(companionNo); }
 int SpellFlagsStart(int companionNo) { return SpellFlagsOffset(companionNo); }
+
+std::vector<Control> ControlsOf(int offset, int width)
+{
+    std::vector<Control> controls;
+    if (const Field* field = FieldAt(offset, width))
+        field->rule->shows(*field, controls);
+    // A control set twice by one Load is shown once, where it was first set.
+    std::vector<Control> once;
+    for (const Control& c : controls) {
+        if (std::find(once.begin(), once.end(), c) == once.end())
+            once.push_back(c);
+    }
+    return once;
+}
+
+namespace {
+
+// Every control of a list of walk rows, in the walk's order, from `start`.
+template <std::size_t N>
+void Collect(const std::array<FieldGroup, N>& groups, int start, std::map<Control, long>& order)
+{
+    for (const FieldGroup& g : groups) {
+        for (int i = 0; i < g.count; ++i) {
+            for (const Control& c : ControlsOf(start + g.offset + i * g.width, g.width))
+                order.emplace(c, static_cast<long>(order.size()));
+        }
+    }
+}
+
+struct Orders {
+    std::map<Control, long> first;      // the common walk and the mastery box
+    std::map<Control, long> companion;  // the companion walk and the spell list
+};
+
+const Orders& TheOrders()
+{
+    static const Orders orders = [] {
+        Orders o;
+        Collect(kCommonGroups, 0, o.first);
+        for (const Control& c : ControlsOf(kMasteryTableOffset + kMasterySkills.front(), kMasteryField.width))
+            o.first.emplace(c, static_cast<long>(o.first.size()));
+        Collect(kCompanionGroups, RecordOffset(kFirstCompanion), o.companion);
+        for (const Control& c : ControlsOf(SpellFlagsOffset(kFirstCompanion), kSpellFlagsField.width))
+            o.companion.emplace(c, static_cast<long>(o.companion.size()));
+        return o;
+    }();
+    return orders;
+}
+
+}  // namespace
+
+long WalkOrder(const Control& control, int position)
+{
+    const Orders& o = TheOrders();
+    const auto& map = position == 0 ? o.first : o.companion;
+    const auto it = map.find(control);
+    if (it == map.end())
+        return std::numeric_limits<long>::max();
+    if (position == 0)
+        return it->second;
+    const auto first = static_cast<long>(o.first.size()), each = static_cast<long>(o.companion.size());
+    return first + each * (position - kFirstCompanion) + it->second;
+}
 
 bool IsMasterySkill(int skillIndex)
 {

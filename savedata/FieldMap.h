@@ -4,6 +4,7 @@
 #include "savedata/SaveFile.h"
 
 #include <array>
+#include <compare>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -34,8 +35,33 @@ inline constexpr int kMasteryTableOffset = 550;
 // becomes 100, written directly, learned or not; the mastery box shows 100.
 void FillMasteryTable(SaveFile& save, FieldView& view);
 
+// A control of the window that a field's Load shows a value in. `number` is the grid, box, label,
+// check list or combo box; a cell has a column and a row, a list item its item in `row`.
+struct Control {
+    enum class Kind : std::uint8_t { Cell, Box, Item, Combo, Npc, Label };
+    Kind kind;
+    int number = 0;
+    int column = 0;
+    int row = 0;
+    auto operator<=>(const Control&) const = default;
+};
+
+// The cmbChara index whose spell list is the longest (アーチェ, 24 spells): the list that a
+// description of the spell flags shows.
+inline constexpr int kLongestSpellList = 3;
+
+// The controls the field at `offset` (in the slot) shows, in the order its Load first sets them, as
+// its rule states beside its load and store; for the spell flags, the longest list's items.
+std::vector<Control> ControlsOf(int offset, int width);
+
+// Where a control comes in the order in which the load sequence shows the slot: the first
+// selection's controls (the common walk, then the mastery box) in the order of the walk, then the
+// companion walk and spell list of each position 2..5 in turn. `position` is 0 for the first
+// selection's controls; unknown controls come last.
+long WalkOrder(const Control& control, int position = 0);
+
 // The rows of the walks' tables, as the format's documentation lists them: `count` fields of one
-// width side by side. What a field shows, LoadField on a view tells.
+// width side by side. What a field shows, ControlsOf tells.
 struct WalkRow {
     std::string_view name;
     int offset;  // in the slot; for the companion walk, in the party record
