@@ -1,10 +1,10 @@
 #include "cli/SaveDocument.h"
 
 #include "cli/SaveAccess.h"
-#include "cli/SlotView.h"
 #include "savedata/FieldMap.h"
 #include "savedata/Limits.h"
 #include "savedata/NameTables.h"
+#include "savedata/SlotView.h"
 
 #include <algorithm>
 #include <array>
@@ -14,6 +14,8 @@
 #include <set>
 
 namespace savecli {
+
+using savedata::SlotView;
 
 namespace {
 

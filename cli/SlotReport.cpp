@@ -1,13 +1,15 @@
 #include "cli/SlotReport.h"
 
 #include "cli/SaveAccess.h"
-#include "cli/SlotView.h"
 #include "savedata/FieldView.h"
 #include "savedata/PathText.h"
+#include "savedata/SlotView.h"
 
 #include <cstdio>
 
 namespace savecli {
+
+using savedata::SlotView;
 
 namespace {
 

@@ -4,10 +4,10 @@
 // slot written; a slot that reaches the file is sealed; a save that fails leaves the slot as it was or
 // whole; every fault met is reported, and none ends in a success.
 #include "FuzzInput.h"
-#include "savedata/FaultInjectingFileServices.h"
 #include "savedata/FieldMap.h"
 #include "savedata/SaveFile.h"
 #include "tests/savedata/WindowLikeView.h"
+#include "testsupport/FaultInjectingFileServices.h"
 
 #include <algorithm>
 #include <cerrno>

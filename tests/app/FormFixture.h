@@ -7,7 +7,7 @@
 #include "app/ScriptedPrompter.h"
 #include "controls/StrCGrid.h"
 #include "controls/plEdit.h"
-#include "savedata/FaultInjectingFileServices.h"
+#include "testsupport/FaultInjectingFileServices.h"
 
 #include <QAction>
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include "SrmBuilder.h"
 #include "app/FrmMain.h"
 #include "app/ScriptedPrompter.h"
-#include "savedata/FaultInjectingFileServices.h"
+#include "testsupport/FaultInjectingFileServices.h"
 
 #include <QAction>
 #include <QApplication>

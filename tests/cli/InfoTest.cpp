@@ -1,6 +1,6 @@
 #include "CliFixture.h"
-#include "savedata/FaultInjectingFileServices.h"
 #include "savedata/LittleEndian.h"
+#include "testsupport/FaultInjectingFileServices.h"
 
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>

@@ -4,7 +4,7 @@
 // status of an error, and the save file is never changed by it.
 #include "OutsideTextFixture.h"
 #include "cli/SaveAccess.h"
-#include "savedata/FaultInjectingFileServices.h"
+#include "testsupport/FaultInjectingFileServices.h"
 
 #include <gmock/gmock.h>
 

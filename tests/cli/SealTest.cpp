@@ -1,5 +1,5 @@
 #include "CliFixture.h"
-#include "savedata/FaultInjectingFileServices.h"
+#include "testsupport/FaultInjectingFileServices.h"
 
 #include <gmock/gmock.h>
 

@@ -2,9 +2,9 @@
 // The save file's tests share this: file images with every byte telling, the error a call raises, and
 // a folder of each test's own whose name holds Japanese characters and spaces.
 
-#include "savedata/FaultInjectingFileServices.h"
 #include "savedata/SaveFile.h"
 #include "savedata/SystemErrors.h"
+#include "testsupport/FaultInjectingFileServices.h"
 
 #include <gtest/gtest.h>
 

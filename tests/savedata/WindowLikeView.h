@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cli/SlotView.h"
 #include "savedata/FieldView.h"
+#include "savedata/SlotView.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,7 +24,7 @@ using MisuseReport = void (*)(const std::string& what);
 // and the fuzz targets need on top: a walk that touches a box, list item or label the window lacks
 // is reported (the fuzz target aborts, a test fails) instead of thrown, every change is counted,
 // and the text handed to each box before its clamp and the mastery box's state are kept.
-class WindowLikeView : public savecli::SlotView {
+class WindowLikeView : public savedata::SlotView {
 public:
     explicit WindowLikeView(MisuseReport report = AbortOnMisuse) : WindowLikeView(kFirstCompanion, 0, report) {}
     WindowLikeView(int companion, int skill, MisuseReport report = AbortOnMisuse)

@@ -9,15 +9,15 @@
 #include <tuple>
 #include <vector>
 
-namespace savecli {
+namespace savedata {
 
 // The window as plain values: every control the walks reach, behaving as the form's controls do
 // where that decides a stored byte. Cells keep any text; a box clamps every text set into it to its
 // limit, as the form's change handler does; a combo box index outside its list selects nothing (-1);
 // a check list holds as many items as its name table, and the spell list that of the character last
 // shown. The companion reads and enters documents through it; the save data tests and fuzz targets
-// use it with their own misuse reports.
-class SlotView : public savedata::FieldView {
+// use it with their own misuse reports, without the companion.
+class SlotView : public FieldView {
 public:
     SlotView(int companionNo, int skillIndex);
 
@@ -25,11 +25,11 @@ public:
     void SetCellText(int grid, int col, int row, std::string_view text) override;
     std::string EditText(int box) const override;
     void SetEditText(int box, std::string_view text) override;
-    bool Checked(savedata::CheckList list, int item) const override;
-    void SetChecked(savedata::CheckList list, int item, bool checked) override;
-    int ItemCount(savedata::CheckList list) const override;
-    int ItemIndex(savedata::Combo combo) const override;
-    void SetItemIndex(savedata::Combo combo, int index) override;
+    bool Checked(CheckList list, int item) const override;
+    void SetChecked(CheckList list, int item, bool checked) override;
+    int ItemCount(CheckList list) const override;
+    int ItemIndex(Combo combo) const override;
+    void SetItemIndex(Combo combo, int index) override;
     bool NpcChecked() const override { return npc_; }
     void SetNpcChecked(bool checked) override;
     void SetSoubiCaption(int number, std::string_view caption) override;
@@ -54,9 +54,9 @@ protected:
     void ShowSpellListOf(int character);
 
 private:
-    std::vector<bool>& Items(savedata::CheckList list);
-    const std::vector<bool>& Items(savedata::CheckList list) const;
-    bool HasItem(savedata::CheckList list, int item) const;
+    std::vector<bool>& Items(CheckList list);
+    const std::vector<bool>& Items(CheckList list) const;
+    bool HasItem(CheckList list, int item) const;
     bool HasBox(int box) const;
 
     int companionNo_;
@@ -66,13 +66,13 @@ private:
     int title_ = 0;
     bool npc_ = false;
     std::map<std::tuple<int, int, int>, std::string> cells_;
-    std::array<std::string, savedata::kBoxCount + 1> boxes_;
-    std::map<savedata::CheckList, std::vector<bool>> lists_;
+    std::array<std::string, kBoxCount + 1> boxes_;
+    std::map<CheckList, std::vector<bool>> lists_;
     std::map<int, std::string> soubi_;
 };
 
 // The current slot of `save` as the window shows a slot it opens: a fresh view with the first
 // position and the first skill selected, filled by the window's load sequence.
-SlotView ShowSlot(savedata::SaveFile& save);
+SlotView ShowSlot(SaveFile& save);
 
-}  // namespace savecli
+}  // namespace savedata

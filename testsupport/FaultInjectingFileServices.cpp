@@ -1,4 +1,4 @@
-#include "savedata/FaultInjectingFileServices.h"
+#include "testsupport/FaultInjectingFileServices.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "cli/SlotView.h"
+#include "savedata/SlotView.h"
 
 #include "savedata/FieldMap.h"
 #include "savedata/Limits.h"
@@ -8,16 +8,13 @@
 #include <algorithm>
 #include <stdexcept>
 
-namespace savecli {
-
-using savedata::CheckList;
-using savedata::Combo;
+namespace savedata {
 
 SlotView::SlotView(int companionNo, int skillIndex) : companionNo_(companionNo), skillIndex_(skillIndex)
 {
-    lists_[CheckList::clstOugi].assign(savedata::SkillNames.size(), false);
-    lists_[CheckList::clstItem].assign(savedata::ValuableNames.size(), false);
-    lists_[CheckList::clstEvnt].assign(savedata::EventNames.size(), false);
+    lists_[CheckList::clstOugi].assign(SkillNames.size(), false);
+    lists_[CheckList::clstItem].assign(ValuableNames.size(), false);
+    lists_[CheckList::clstEvnt].assign(EventNames.size(), false);
     lists_[CheckList::clstJutu];
     boxes_.fill("0");
 }
@@ -42,8 +39,8 @@ void SlotView::SetEditText(int box, std::string_view text)
 {
     if (!HasBox(box))
         return;
-    const std::uint32_t limit = *savedata::EditBoxLimit(box);
-    boxes_[static_cast<std::size_t>(box)] = savedata::ValueToText(std::min(savedata::TextToValue(text), limit));
+    const std::uint32_t limit = *EditBoxLimit(box);
+    boxes_[static_cast<std::size_t>(box)] = ValueToText(std::min(TextToValue(text), limit));
 }
 
 bool SlotView::Checked(CheckList list, int item) const
@@ -63,8 +60,7 @@ int SlotView::ItemIndex(Combo combo) const { return combo == Combo::cmbChara ? c
 
 void SlotView::SetItemIndex(Combo combo, int index)
 {
-    const auto count =
-        static_cast<int>(combo == Combo::cmbChara ? savedata::CharacterNames.size() : savedata::TitleNames.size());
+    const auto count = static_cast<int>(combo == Combo::cmbChara ? CharacterNames.size() : TitleNames.size());
     (combo == Combo::cmbChara ? chara_ : title_) = index >= 0 && index < count ? index : -1;
 }
 
@@ -72,7 +68,7 @@ void SlotView::SetNpcChecked(bool checked) { npc_ = checked; }
 
 void SlotView::SetSoubiCaption(int number, std::string_view caption)
 {
-    if (number < 1 || number > savedata::kSoubiLabelCount)
+    if (number < 1 || number > kSoubiLabelCount)
         return Misuse("the window has no label lblSoubi" + std::to_string(number));
     soubi_[number] = std::string(caption);
 }
@@ -94,14 +90,14 @@ bool SlotView::FillSpellList(bool rebuild)
 void SlotView::ShowSpellListOf(int character)
 {
     shownCharacter_ = character;
-    lists_[CheckList::clstJutu].assign(savedata::SpellList(character).size(), false);
+    lists_[CheckList::clstJutu].assign(SpellList(character).size(), false);
 }
 
 void SlotView::Misuse(const std::string& what) const { throw std::logic_error(what); }
 
 bool SlotView::HasBox(int box) const
 {
-    if (savedata::EditBoxLimit(box))
+    if (EditBoxLimit(box))
         return true;
     Misuse("the window has no box txtValue" + std::to_string(box));
     return false;
@@ -111,17 +107,17 @@ bool SlotView::HasItem(CheckList list, int item) const
 {
     if (item >= 0 && item < ItemCount(list))
         return true;
-    Misuse("the window's " + std::string(savedata::CheckListName(list)) + " has no item " + std::to_string(item));
+    Misuse("the window's " + std::string(CheckListName(list)) + " has no item " + std::to_string(item));
     return false;
 }
 
 std::vector<bool>& SlotView::Items(CheckList list) { return lists_.at(list); }
 const std::vector<bool>& SlotView::Items(CheckList list) const { return lists_.at(list); }
 
-SlotView ShowSlot(savedata::SaveFile& save)
+SlotView ShowSlot(SaveFile& save)
 {
-    SlotView view(savedata::kFirstCompanion, savedata::kMasterySkills.front());
-    savedata::LoadSequence(save, view);
+    SlotView view(kFirstCompanion, kMasterySkills.front());
+    LoadSequence(save, view);
     return view;
 }
 
@@ -131,4 +127,4 @@ void SlotView::Select(int companionNo, int skillIndex)
     skillIndex_ = skillIndex;
 }
 
-}  // namespace savecli
+}  // namespace savedata
