@@ -10,6 +10,7 @@
 #include "platform/ImeMode.h"
 #include "platform/Types.h"
 #include "savedata/FieldView.h"
+#include "savedata/Limits.h"
 #include "savedata/NameTables.h"
 
 #include <QAction>
@@ -273,22 +274,22 @@ const ButtonDesc kButtons[] = {
 const char* const kStatusCaptions[] = {"能力推奨", "能力最強", "能力最弱"};
 constexpr int kStatusLeft = 152, kStatusTop = 206, kStatusStep = 28, kStatusWidth = 65, kStatusHeight = 25;
 
+// The text length of each box is its row of savedata's kBoxRules, beside its largest value.
 struct EditDesc {
     Box box;
-    int maxLength;
     int tag;
 };
 const EditDesc kEdits[] = {
-    {{"txtValue1", "gbox1", 180, 98, 35, 20}, 3, savedata::kMasteryBox},
-    {{"txtValue2", "tab3", 64, 106, 32, 20}, 3, savedata::kBoxX},
-    {{"txtValue3", "tab3", 120, 106, 32, 20}, 3, savedata::kBoxY},
-    {{"txtValue4", "tab3", 176, 106, 46, 20}, 5, savedata::kBoxZ},
-    {{"txtValue5", "tab3", 64, 134, 32, 20}, 3, savedata::kHoursBox},
-    {{"txtValue6", "tab3", 105, 134, 32, 20}, 3, savedata::kMinutesBox},
-    {{"txtValue7", "tab3", 64, 158, 73, 20}, 9, savedata::kMoneyBox},
-    {{"txtValue8", "tab3", 64, 182, 73, 20}, 5, savedata::kFoodBox},
-    {{"txtValue9", "tab3", 64, 206, 73, 20}, 9, savedata::kEncounterBox},
-    {{"txtValue10", "GroupBox2", 11, 20, 32, 20}, 2, savedata::kItemCountBox},
+    {{"txtValue1", "gbox1", 180, 98, 35, 20}, savedata::kMasteryBox},
+    {{"txtValue2", "tab3", 64, 106, 32, 20}, savedata::kBoxX},
+    {{"txtValue3", "tab3", 120, 106, 32, 20}, savedata::kBoxY},
+    {{"txtValue4", "tab3", 176, 106, 46, 20}, savedata::kBoxZ},
+    {{"txtValue5", "tab3", 64, 134, 32, 20}, savedata::kHoursBox},
+    {{"txtValue6", "tab3", 105, 134, 32, 20}, savedata::kMinutesBox},
+    {{"txtValue7", "tab3", 64, 158, 73, 20}, savedata::kMoneyBox},
+    {{"txtValue8", "tab3", 64, 182, 73, 20}, savedata::kFoodBox},
+    {{"txtValue9", "tab3", 64, 206, 73, 20}, savedata::kEncounterBox},
+    {{"txtValue10", "GroupBox2", 11, 20, 32, 20}, savedata::kItemCountBox},
 };
 
 struct RadioDesc {
@@ -559,7 +560,7 @@ void BuildEdits(QMainWindow* form, int page)
         edit->SetAlignment(taRightJustify);
         edit->SetNumOnly(true);
         edit->SetImeMode(imDisable);
-        edit->SetMaxLength(desc.maxLength);
+        edit->SetMaxLength(savedata::BoxRuleOf(desc.tag)->textLength);
         edit->SetTag(desc.tag);
         edit->setText(QStringLiteral("0"));
     });

@@ -1,6 +1,10 @@
 #include "app/Presets.h"
 
+#include "savedata/FieldView.h"
 #include "savedata/Limits.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace Presets {
 
@@ -18,29 +22,42 @@ Values MakeStrongest()
     return values;
 }
 
-struct TagPreset {
+enum class Preset { Recommended, Strongest, Weakest };
+
+// The six buttons by Tag: the grid each fills and with which preset.
+struct Button {
     int tag;
-    const Values* values;
+    int grid;
+    Preset preset;
 };
+constexpr Button kButtons[] = {
+    {1, savedata::kLeadGrid, Preset::Recommended},    {2, savedata::kLeadGrid, Preset::Strongest},
+    {3, savedata::kLeadGrid, Preset::Weakest},        {4, savedata::kCompanionGrid, Preset::Recommended},
+    {5, savedata::kCompanionGrid, Preset::Strongest}, {6, savedata::kCompanionGrid, Preset::Weakest},
+};
+
+const Button* ButtonOf(int tag)
+{
+    const auto it =
+        std::find_if(std::begin(kButtons), std::end(kButtons), [tag](const Button& b) { return b.tag == tag; });
+    return it == std::end(kButtons) ? nullptr : it;
+}
 
 }  // namespace
 
-int GridNumberOf(int buttonTag) { return buttonTag / 4 + 1; }
+int GridNumberOf(int buttonTag)
+{
+    const Button* button = ButtonOf(buttonTag);
+    return button != nullptr ? button->grid : 0;
+}
 
 const Values& PresetOf(int buttonTag)
 {
     static const Values kStrongest = MakeStrongest();
-    static const TagPreset kByTag[] = {
-        {1, &kRecommended},
-        {4, &kRecommended},
-        {2, &kStrongest},
-        {5, &kStrongest},
-    };
-    for (const TagPreset& entry : kByTag) {
-        if (entry.tag == buttonTag)
-            return *entry.values;
-    }
-    return kWeakest;
+    const Button* button = ButtonOf(buttonTag);
+    if (button == nullptr || button->preset == Preset::Weakest)
+        return kWeakest;
+    return button->preset == Preset::Recommended ? kRecommended : kStrongest;
 }
 
 }  // namespace Presets

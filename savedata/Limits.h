@@ -12,22 +12,45 @@ namespace savedata {
 // The largest mastery, in percent: what the mastery box takes and the all-masteries command writes.
 inline constexpr std::uint32_t kFullMastery = 100;
 
-// Largest value of each edit box txtValue1..txtValue10, by its Tag (index 0 is unused). The window
-// clamps every change of a box to it; the walks rely on that clamp when they put values into boxes.
+// What each edit box txtValue1..txtValue10 takes, one row a box: the characters it accepts (the form
+// builds the box with it) and the largest value it keeps. The window clamps every change of a box to
+// that value; the walks rely on the clamp when they put values into boxes, and the companion's
+// documents state it as the box's limit.
+struct BoxRule {
+    int box;  // its Tag
+    int textLength;
+    std::uint32_t largest;
+};
+inline constexpr std::array<BoxRule, kBoxCount> kBoxRules{{
+    {kMasteryBox, 3, kFullMastery},
+    {kBoxX, 3, 255},
+    {kBoxY, 3, 255},
+    {kBoxZ, 5, 65535},
+    {kHoursBox, 3, 255},
+    {kMinutesBox, 3, 255},
+    {kMoneyBox, 9, 16777215},
+    {kFoodBox, 5, 60000},
+    {kEncounterBox, 9, 16777215},
+    {kItemCountBox, 2, 15},
+}};
+
+// The largest value of each box by its Tag (index 0 is unused), read from kBoxRules.
 inline constexpr std::array<std::uint32_t, kBoxCount + 1> kEditBoxLimits = [] {
     std::array<std::uint32_t, kBoxCount + 1> limits{};  // no box has Tag 0
-    limits[kMasteryBox] = kFullMastery;
-    limits[kBoxX] = 255;
-    limits[kBoxY] = 255;
-    limits[kBoxZ] = 65535;
-    limits[kHoursBox] = 255;
-    limits[kMinutesBox] = 255;
-    limits[kMoneyBox] = 16777215;
-    limits[kFoodBox] = 60000;
-    limits[kEncounterBox] = 16777215;
-    limits[kItemCountBox] = 15;
+    for (const BoxRule& rule : kBoxRules)
+        limits[static_cast<std::size_t>(rule.box)] = rule.largest;
     return limits;
 }();
+
+// The row of the box with this Tag; nullptr for a Tag no box has.
+constexpr const BoxRule* BoxRuleOf(int tag)
+{
+    for (const BoxRule& rule : kBoxRules) {
+        if (rule.box == tag)
+            return &rule;
+    }
+    return nullptr;
+}
 
 // The limit of the box with this Tag; nullopt for Tag 0 or above 10 (such a box is left as typed).
 constexpr std::optional<std::uint32_t> EditBoxLimit(int tag)
