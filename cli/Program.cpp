@@ -498,6 +498,24 @@ void CheckTyped(const CLI::App& app, int argc, const char* const* argv)
     }
 }
 
+// Whether the command line stopped where a command was still to be named: after the program's name,
+// or after a command such as `names` that has commands of its own.
+bool LacksSubcommand(const CLI::App& app)
+{
+    const CLI::App* deepest = &app;
+    while (!deepest->get_subcommands().empty())
+        deepest = deepest->get_subcommands().front();
+    return deepest->get_require_subcommand_min() > 0 && deepest->get_subcommands().empty();
+}
+
+std::string CommandNames()
+{
+    std::string names;
+    for (const Command& c : kCommands)
+        names += (names.empty() ? "" : ", ") + std::string(c.name);
+    return names;
+}
+
 }  // namespace
 
 int Run(int argc, const char* const* argv, Streams io, savedata::FileServices& files)
@@ -532,29 +550,21 @@ int Run(int argc, const char* const* argv, Streams io, savedata::FileServices& f
             status = app.exit(e, io.out, io.err);
         } catch (const CLI::ParseError& e) {
             const std::string command = argc >= 2 && Find(argv[1]) != nullptr ? argv[1] : "";
-            std::string what = e.what();
-            if (what == "A subcommand is required")
-                what = "a subcommand is required: " + [] {
-                    std::string names;
-                    for (const Command& c : kCommands)
-                        names += (names.empty() ? "" : ", ") + std::string(c.name);
-                    return names;
-                }();
-            throw UsageError(what, command);
+            const bool lacksCommand = dynamic_cast<const CLI::RequiredError*>(&e) != nullptr && LacksSubcommand(app);
+            throw UsageError(lacksCommand ? "a subcommand is required: " + CommandNames() : std::string(e.what()),
+                             command);
         }
         if (chosen)
             status = chosen({io, files});
     } catch (const UsageError& e) {
+        // Its own lines: what was typed, then where to read how the command is used.
         io.err << kProgram << ": " << e.what() << '\n';
-        return kError;
-    } catch (const CommandError& e) {
-        io.err << kProgram << ": " << OneLine(e.what()) << '\n';
         status = kError;
     } catch (const std::bad_alloc&) {
         io.err << kProgram << ": out of memory\n";
         status = kError;
     } catch (const std::exception& e) {
-        // Whatever else stops a command is an error like the others, never an abort.
+        // A command's error and whatever else stops a command alike: one line, an error, never an abort.
         io.err << kProgram << ": " << OneLine(e.what()) << '\n';
         status = kError;
     }
