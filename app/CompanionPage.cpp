@@ -1,8 +1,8 @@
 // The companion page's handlers of the main form: switching the party position and keeping the spell
 // list in step with the character shown.
-#include "app/CheckListBox.h"
 #include "app/FrmMain.h"
 #include "app/Utf8.h"
+#include "controls/CheckListBox.h"
 #include "platform/Component.h"
 #include "savedata/FieldMap.h"
 #include "savedata/NameTables.h"

@@ -1,10 +1,10 @@
 // The events and items page's handlers of the main form: the world-state pair, filling and emptying
 // the inventory, and one count for every held item.
-#include "app/CheckListBox.h"
 #include "app/EntryRules.h"
 #include "app/FrmMain.h"
 #include "app/Prompter.h"
 #include "app/Utf8.h"
+#include "controls/CheckListBox.h"
 #include "controls/StrCGrid.h"
 #include "controls/plEdit.h"
 #include "platform/Types.h"

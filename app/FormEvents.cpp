@@ -1,7 +1,7 @@
 // The main form's event binding: which handler each control's event reaches, through the one place
 // that stops what escapes a command before Qt's event loop.
-#include "app/CheckListBox.h"
 #include "app/FrmMain.h"
+#include "controls/CheckListBox.h"
 #include "controls/StrCGrid.h"
 #include "controls/plEdit.h"
 #include "platform/EntryGuard.h"

@@ -1,7 +1,7 @@
 // The main form as the FieldView through which the walks reach its controls.
-#include "app/CheckListBox.h"
 #include "app/FrmMain.h"
 #include "app/Utf8.h"
+#include "controls/CheckListBox.h"
 #include "controls/StrCGrid.h"
 #include "controls/plEdit.h"
 #include "savedata/NameTables.h"

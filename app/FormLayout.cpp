@@ -1,9 +1,9 @@
 #include "app/FormLayout.h"
 
-#include "app/CheckListBox.h"
 #include "app/ComboAccessible.h"
 #include "app/FormFont.h"
 #include "app/Utf8.h"
+#include "controls/CheckListBox.h"
 #include "controls/StrCGrid.h"
 #include "controls/plEdit.h"
 #include "platform/Component.h"

@@ -1,6 +1,5 @@
 #include "app/FrmMain.h"
 
-#include "app/CheckListBox.h"
 #include "app/FileErrorText.h"
 #include "app/FilePath.h"
 #include "app/FormFont.h"
@@ -9,6 +8,7 @@
 #include "app/FormLayout.h"
 #include "app/Prompter.h"
 #include "app/Utf8.h"
+#include "controls/CheckListBox.h"
 #include "controls/StrCGrid.h"
 #include "controls/plEdit.h"
 #include "platform/Application.h"

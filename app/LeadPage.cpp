@@ -1,9 +1,9 @@
 // The lead character page's handlers of the main form: the skill list with its mastery box, the
 // all-masteries command and the check-all buttons shared by the three pages.
-#include "app/CheckListBox.h"
 #include "app/FrmMain.h"
 #include "app/Prompter.h"
 #include "app/Utf8.h"
+#include "controls/CheckListBox.h"
 #include "controls/plEdit.h"
 #include "platform/Component.h"
 #include "platform/Types.h"

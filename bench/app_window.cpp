@@ -10,12 +10,12 @@
 //   save         the save command (store sequence, seal, positioned write, flush), against a bare
 //                positioned write of a slot and a flush on the same file, run in pairs.
 // The file lies in bench-data/ beside bin/, on the disk of the build, never on a memory file system.
-#include "app/CheckListBox.h"
 #include "app/FormFont.h"
 #include "app/FrmMain.h"
 #include "app/ScriptedPrompter.h"
 #include "app/Utf8.h"
 #include "bench/NoOpView.h"
+#include "controls/CheckListBox.h"
 #include "controls/StrCGrid.h"
 #include "controls/plEdit.h"
 #include "savedata/FieldMap.h"

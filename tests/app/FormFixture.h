@@ -2,9 +2,9 @@
 
 #include "QtPrint.h"
 #include "SrmBuilder.h"
-#include "app/CheckListBox.h"
 #include "app/FrmMain.h"
 #include "app/ScriptedPrompter.h"
+#include "controls/CheckListBox.h"
 #include "controls/StrCGrid.h"
 #include "controls/plEdit.h"
 #include "testsupport/FaultInjectingFileServices.h"

@@ -3,7 +3,7 @@
 // named control's kind, parent, place, visibility, enabled state, font, colours, caption or content,
 // Tag and items; the menu entries; and the order in which the Tab key visits the controls of each
 // page. Two forms with equal snapshots look and behave the same.
-#include "app/CheckListBox.h"
+#include "controls/CheckListBox.h"
 #include "controls/StrCGrid.h"
 #include "controls/plEdit.h"
 #include "platform/Component.h"

@@ -1,4 +1,4 @@
-#include "app/CheckListBox.h"
+#include "controls/CheckListBox.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
