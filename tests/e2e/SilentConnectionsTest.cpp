@@ -4,6 +4,7 @@
 // descriptors it held before.
 #include "EditorSession.h"
 
+#include <algorithm>
 #include <cstring>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -33,11 +34,33 @@ protected:
         EditorWindow::TearDown();
     }
 
-    int EditorDescriptors() const
+    // What each of the editor's descriptors is open on ("socket:[…]", a file's path, "anon_inode:…").
+    std::vector<std::string> EditorDescriptorTargets() const
     {
+        std::vector<std::string> targets;
         std::error_code error;
-        const fs::directory_iterator fds("/proc/" + std::to_string(pid_) + "/fd", error);
-        return error ? -1 : static_cast<int>(std::distance(fds, fs::directory_iterator{}));
+        for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid_) + "/fd", error)) {
+            std::error_code gone;
+            targets.push_back(fs::read_symlink(fd.path(), gone).string());
+        }
+        std::sort(targets.begin(), targets.end());
+        return targets;
+    }
+    int EditorDescriptors() const { return static_cast<int>(EditorDescriptorTargets().size()); }
+    // A connection kept is a socket. The window may open a file of its own now and then (a dialog's
+    // folder watch, a font), which says nothing about the connections, so those are compared apart.
+    int EditorSockets() const
+    {
+        const auto targets = EditorDescriptorTargets();
+        return static_cast<int>(std::count_if(targets.begin(), targets.end(),
+                                              [](const std::string& t) { return t.rfind("socket:", 0) == 0; }));
+    }
+    static std::string Listed(const std::vector<std::string>& targets)
+    {
+        std::string list;
+        for (const std::string& t : targets)
+            list += "\n  " + t;
+        return list;
     }
 
     // A process that connects kConnections times to the editor's socket, says how many it made, and
@@ -126,17 +149,22 @@ TEST_F(SilentConnections, AThousandHeldOpenLeaveTheWindowWorkingAndItsDescriptor
     // Once through everything first, so that what the dialogs keep open for later is counted before.
     ASSERT_NO_FATAL_FAILURE(EditAndSave(1, 41));
     std::this_thread::sleep_for(500ms);
-    const int before = EditorDescriptors();
-    ASSERT_GT(before, 0);
+    const auto before = EditorDescriptorTargets();
+    const int sockets = EditorSockets();
+    ASSERT_GT(before.size(), 0u);
 
     ASSERT_EQ(HoldConnections(), kConnections);
     std::this_thread::sleep_for(1500ms);  // every connection silent for longer than a start may be
-    EXPECT_LE(EditorDescriptors(), before + 4) << "the editor holds the silent connections";
+    EXPECT_LE(EditorDescriptors(), static_cast<int>(before.size()) + 4) << "the editor holds the silent connections";
     ASSERT_NO_FATAL_FAILURE(EditAndSave(3, 52));
 
     Release();
-    EXPECT_TRUE(WaitUntil([&] { return EditorDescriptors() == before; }, 10s))
-        << EditorDescriptors() << " descriptors, " << before << " before";
+    EXPECT_TRUE(WaitUntil([&] { return EditorSockets() == sockets; }, 10s))
+        << EditorSockets() << " sockets, " << sockets << " before; descriptors before:" << Listed(before)
+        << "\nnow:" << Listed(EditorDescriptorTargets());
+    // Beyond the sockets, at most a file or two that the window opened for itself since.
+    EXPECT_LE(EditorDescriptors(), static_cast<int>(before.size()) + 2)
+        << "descriptors before:" << Listed(before) << "\nnow:" << Listed(EditorDescriptorTargets());
     ASSERT_NO_FATAL_FAILURE(ExitThroughMenu());
 }
 
