@@ -1,6 +1,7 @@
 // The command line's own forms: standard input named by "-", "--" before a name that starts with
 // "-", what diff refuses, and an error nobody foresaw.
 #include "CliFixture.h"
+#include "testsupport/ForwardingFileServices.h"
 
 #include <gmock/gmock.h>
 
@@ -76,12 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 
 // The real file services, except that opening a file throws what no command foresees.
-class ThrowingFiles final : public savedata::FileServices {
+class ThrowingFiles final : public savedata::ForwardingFileServices {
 public:
-    std::optional<std::uint64_t> RegularFileSize(const std::filesystem::path& path) override
-    {
-        return real_.RegularFileSize(path);
-    }
     int OpenExisting(const std::filesystem::path&, savedata::OpenedFile&) override
     {
         throw std::runtime_error("out of handles");
@@ -90,21 +87,6 @@ public:
     {
         throw std::runtime_error("out of handles");
     }
-    int SizeOf(savedata::FileHandle handle, std::uint64_t& size) override { return real_.SizeOf(handle, size); }
-    savedata::IoResult ReadAt(savedata::FileHandle handle, std::span<std::uint8_t> bytes, std::uint64_t offset) override
-    {
-        return real_.ReadAt(handle, bytes, offset);
-    }
-    savedata::IoResult WriteAt(savedata::FileHandle handle, std::span<const std::uint8_t> bytes,
-                               std::uint64_t offset) override
-    {
-        return real_.WriteAt(handle, bytes, offset);
-    }
-    int Flush(savedata::FileHandle handle) override { return real_.Flush(handle); }
-    int Close(savedata::FileHandle handle) override { return real_.Close(handle); }
-
-private:
-    savedata::FileServices& real_ = savedata::SystemFileServices();
 };
 
 // Whatever else stops a command is an error, exit 2, never a success nor an abort.

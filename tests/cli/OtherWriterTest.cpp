@@ -2,6 +2,7 @@
 // the command's change is made on the slot as the other program left it, never over it.
 #include "CliFixture.h"
 #include "savedata/LittleEndian.h"
+#include "testsupport/ForwardingFileServices.h"
 
 #include <gmock/gmock.h>
 
@@ -16,38 +17,22 @@ constexpr std::size_t kLevel = 85, kMoney = 2303;
 
 // The real file services, with another program writing the file right before the opens it chooses
 // (counted from 1: the command's read is the first open, its write the second).
-class OtherWriterFiles final : public savedata::FileServices {
+class OtherWriterFiles final : public savedata::ForwardingFileServices {
 public:
     OtherWriterFiles(std::function<bool(int)> before, std::function<void()> write)
         : before_(std::move(before)), write_(std::move(write))
     {}
 
-    std::optional<std::uint64_t> RegularFileSize(const std::filesystem::path& path) override
-    {
-        return real_.RegularFileSize(path);
-    }
     int OpenExisting(const std::filesystem::path& path, savedata::OpenedFile& file) override
     {
         Opening();
-        return real_.OpenExisting(path, file);
+        return Real().OpenExisting(path, file);
     }
     int OpenReadOnly(const std::filesystem::path& path, savedata::OpenedFile& file) override
     {
         Opening();
-        return real_.OpenReadOnly(path, file);
+        return Real().OpenReadOnly(path, file);
     }
-    int SizeOf(savedata::FileHandle handle, std::uint64_t& size) override { return real_.SizeOf(handle, size); }
-    savedata::IoResult ReadAt(savedata::FileHandle handle, std::span<std::uint8_t> bytes, std::uint64_t offset) override
-    {
-        return real_.ReadAt(handle, bytes, offset);
-    }
-    savedata::IoResult WriteAt(savedata::FileHandle handle, std::span<const std::uint8_t> bytes,
-                               std::uint64_t offset) override
-    {
-        return real_.WriteAt(handle, bytes, offset);
-    }
-    int Flush(savedata::FileHandle handle) override { return real_.Flush(handle); }
-    int Close(savedata::FileHandle handle) override { return real_.Close(handle); }
 
     int opens = 0;
 
@@ -58,7 +43,6 @@ private:
             write_();
     }
 
-    savedata::FileServices& real_ = savedata::SystemFileServices();
     std::function<bool(int)> before_;
     std::function<void()> write_;
 };

@@ -5,6 +5,7 @@
 #include "OutsideTextFixture.h"
 #include "cli/SaveAccess.h"
 #include "testsupport/FaultInjectingFileServices.h"
+#include "testsupport/ForwardingFileServices.h"
 
 #include <gmock/gmock.h>
 
@@ -244,29 +245,10 @@ TEST_F(OutsideTextTest, AFileCutShortUnderAWritingCommandIsNotLengthened)
 }
 
 // Real services, except that opening a file finds no memory left.
-class NoMemoryFiles final : public savedata::FileServices {
+class NoMemoryFiles final : public savedata::ForwardingFileServices {
 public:
-    std::optional<std::uint64_t> RegularFileSize(const std::filesystem::path& path) override
-    {
-        return real_.RegularFileSize(path);
-    }
     int OpenExisting(const std::filesystem::path&, savedata::OpenedFile&) override { throw std::bad_alloc(); }
     int OpenReadOnly(const std::filesystem::path&, savedata::OpenedFile&) override { throw std::bad_alloc(); }
-    int SizeOf(savedata::FileHandle handle, std::uint64_t& size) override { return real_.SizeOf(handle, size); }
-    savedata::IoResult ReadAt(savedata::FileHandle handle, std::span<std::uint8_t> bytes, std::uint64_t offset) override
-    {
-        return real_.ReadAt(handle, bytes, offset);
-    }
-    savedata::IoResult WriteAt(savedata::FileHandle handle, std::span<const std::uint8_t> bytes,
-                               std::uint64_t offset) override
-    {
-        return real_.WriteAt(handle, bytes, offset);
-    }
-    int Flush(savedata::FileHandle handle) override { return real_.Flush(handle); }
-    int Close(savedata::FileHandle handle) override { return real_.Close(handle); }
-
-private:
-    savedata::FileServices& real_ = savedata::SystemFileServices();
 };
 
 TEST_F(OutsideTextTest, MemoryThatRunsOutIsOneLineAndAnError)

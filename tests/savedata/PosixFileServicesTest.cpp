@@ -5,6 +5,7 @@
 #include "savedata/FileServices.h"
 #include "savedata/PosixSystemCalls.h"
 #include "savedata/SaveFile.h"
+#include "testsupport/ForwardingFileServices.h"
 
 #include <gtest/gtest.h>
 
@@ -182,32 +183,17 @@ TEST_F(PosixFileServicesTest, EachCallsErrorIsTheErrorOfItsStep)
 
 // File services that put a FIFO in the place of the save file right after its size was looked up,
 // as another program could between the two.
-class FifoAfterTheSize final : public FileServices {
+class FifoAfterTheSize final : public ForwardingFileServices {
 public:
+    FifoAfterTheSize() : ForwardingFileServices(PosixFileServices()) {}
     std::optional<std::uint64_t> RegularFileSize(const fs::path& path) override
     {
-        const auto size = real_.RegularFileSize(path);
+        const auto size = Real().RegularFileSize(path);
         fs::remove(path);
         if (::mkfifo(path.c_str(), 0600) != 0)
             ADD_FAILURE() << "mkfifo: " << std::strerror(errno);
         return size;
     }
-    int OpenExisting(const fs::path& path, OpenedFile& file) override { return real_.OpenExisting(path, file); }
-    int OpenReadOnly(const fs::path& path, OpenedFile& file) override { return real_.OpenReadOnly(path, file); }
-    int SizeOf(FileHandle handle, std::uint64_t& size) override { return real_.SizeOf(handle, size); }
-    IoResult ReadAt(FileHandle handle, std::span<std::uint8_t> bytes, std::uint64_t offset) override
-    {
-        return real_.ReadAt(handle, bytes, offset);
-    }
-    IoResult WriteAt(FileHandle handle, std::span<const std::uint8_t> bytes, std::uint64_t offset) override
-    {
-        return real_.WriteAt(handle, bytes, offset);
-    }
-    int Flush(FileHandle handle) override { return real_.Flush(handle); }
-    int Close(FileHandle handle) override { return real_.Close(handle); }
-
-private:
-    FileServices& real_ = PosixFileServices();
 };
 
 // Opening a FIFO for reading waits for a writer unless asked not to; a look at the file must fail
