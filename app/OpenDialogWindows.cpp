@@ -19,8 +19,8 @@ QString ChooseWithWindowsOpenDialog(QWidget* parent, const QString& filter)
         const std::wstring name = filter.toStdWString();
         const std::wstring patterns =
             (open >= 0 && close > open ? filter.mid(open + 1, close - open - 1) : QStringLiteral("*")).toStdWString();
-        const COMDLG_FILTERSPEC spec{name.c_str(), patterns.c_str()};
-        dialog->SetFileTypes(1, &spec);
+        const COMDLG_FILTERSPEC fileTypes{name.c_str(), patterns.c_str()};
+        dialog->SetFileTypes(1, &fileTypes);
         FILEOPENDIALOGOPTIONS options = 0;
         dialog->GetOptions(&options);
         dialog->SetOptions(options | FOS_FILEMUSTEXIST | FOS_PATHMUSTEXIST | FOS_FORCEFILESYSTEM);

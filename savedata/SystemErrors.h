@@ -8,7 +8,7 @@ namespace savedata {
 // system's own error values (errno on Linux, GetLastError() codes on Windows); this is what each of
 // them means for a save, so that the messages of the window and the companion are one table for both.
 enum class FileProblem {
-    Other,           // the system's own words say it best
+    Other,           // the operating system's own words say it best
     Interrupted,     // a signal cut the call short: it is simply repeated
     NotPermitted,    // no right to write (a read-only file, a file of another user)
     ReadOnlyMedium,  // the disk or card is read-only
@@ -25,7 +25,7 @@ FileProblem ProblemOf(int systemError);
 // A system error value that stands for `problem` (the first of its kind in the table): what the
 // services report when they find a problem themselves, and what tests inject to mean it. 0 for Other.
 int SystemErrorFor(FileProblem problem);
-// The system's own text for an error value, in English as the companion's messages are.
+// The operating system's text for an error value, in English as the companion's messages are.
 std::string SystemErrorText(int systemError);
 
 }  // namespace savedata

@@ -16,7 +16,7 @@ namespace {
 struct FailureCase {
     FileCommand command;
     savedata::FileStep step;
-    int error;          // the system's own value (errno, or a Windows error code)
+    int error;          // the operating system's value (errno, or a Windows error code)
     const char* doing;  // what the report says was being done
     const char* cause;  // and why, in plain words
 };
