@@ -3,6 +3,7 @@
 #include "app/SingleCopy.h"
 
 #include "app/ComeForward.h"
+#include "tests/SilentConnectionHolder.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -576,27 +577,9 @@ TEST(SingleCopyListener, AThousandSilentConnectionsNeitherStallTheHolderNorUseUp
     const pid_t program = ::fork();
     ASSERT_GE(program, 0);
     if (program == 0) {
-        // Only system calls from here: the test's other threads did not come along.
         ::close(made[0]);
         ::close(release[1]);
-        rlimit room{2048, 2048};
-        ::setrlimit(RLIMIT_NOFILE, &room);
-        int connected = 0;
-        for (int tries = 0; connected < kConnections && tries < 200000; ++tries) {
-            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
-            if (fd < 0)
-                break;
-            if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
-                ++connected;  // held open until the test lets go
-                continue;
-            }
-            ::close(fd);
-            ::usleep(200);  // the holder's queue is full: it takes them as its loop comes round
-        }
-        [[maybe_unused]] const auto wrote = ::write(made[1], &connected, sizeof connected);
-        char go = 0;
-        [[maybe_unused]] const auto read = ::read(release[0], &go, 1);
-        ::_exit(0);
+        testing_support::ConnectSilentlyAndHold(address, kConnections, 200000, made[1], release[0]);
     }
     ::close(made[1]);
     ::close(release[0]);

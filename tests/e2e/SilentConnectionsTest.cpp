@@ -3,6 +3,7 @@
 // opens its dialog and its menu and saves, and once the program is gone the editor holds the
 // descriptors it held before.
 #include "EditorSession.h"
+#include "tests/SilentConnectionHolder.h"
 
 #include <algorithm>
 #include <cstring>
@@ -83,24 +84,7 @@ protected:
         if (holder_ == 0) {
             ::close(made[0]);
             ::close(release[1]);
-            rlimit room{2048, 2048};
-            ::setrlimit(RLIMIT_NOFILE, &room);
-            int connected = 0;
-            for (int tries = 0; connected < kConnections && tries < 400000; ++tries) {
-                const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
-                if (fd < 0)
-                    break;
-                if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
-                    ++connected;
-                    continue;
-                }
-                ::close(fd);
-                ::usleep(200);
-            }
-            [[maybe_unused]] const auto wrote = ::write(made[1], &connected, sizeof connected);
-            char go = 0;
-            [[maybe_unused]] const auto read = ::read(release[0], &go, 1);
-            ::_exit(0);
+            testing_support::ConnectSilentlyAndHold(address, kConnections, 400000, made[1], release[0]);
         }
         ::close(made[1]);
         ::close(release[0]);
