@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs a program on a desktop of its own as a blind player's is set up, for a scenario that starts
 # the screen reader Orca itself: a display of its own (Xvfb -displayfd), openbox, a D-Bus session
-# with the accessibility bus, a private HOME and runtime folder (Orca's settings and
-# speech-dispatcher's socket), and a speech-dispatcher whose only output module appends every
-# message to $SPOKEN_FILE instead of speaking. ALSA's null device stands in for a sound card.
+# with the accessibility bus, a private HOME (Orca's settings) and runtime folder (speech-dispatcher's
+# socket), and a speech-dispatcher whose only output module appends every message to $SPOKEN_FILE
+# instead of speaking. ALSA's null device stands in for a sound card.
 #   with-orca.sh PROGRAM [ARGUMENTS...]
 set -euo pipefail
 work=$(mktemp -d)
@@ -14,11 +14,10 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-export HOME=$work/home XDG_RUNTIME_DIR=$work/run XDG_CONFIG_HOME=$work/home/.config
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config
 export XDG_DATA_HOME=$work/home/.local/share XDG_CACHE_HOME=$work/home/.cache
 export SPOKEN_FILE=$work/spoken.txt ORCA_WORK=$work
 mkdir -p "$HOME" "$XDG_CONFIG_HOME/speech-dispatcher/modules" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
 : >"$SPOKEN_FILE"
 cat >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf" <<CONF
 AudioOutputMethod "alsa"
@@ -49,13 +48,6 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(head -n1 "$work/display")
 export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 GTK_MODULES=gail:atk-bridge NO_AT_BRIDGE=0
 
-dbus-run-session -- bash -c '
-  /usr/libexec/at-spi-bus-launcher --launch-immediately & pids=$!
-  openbox --sm-disable 2>/dev/null & pids="$pids $!"
-  trap "kill $pids 2>/dev/null" EXIT
-  for _ in $(seq 50); do
-    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
-    sleep 0.2
-  done
-  "$@"
-' with-orca "$@"
+# The D-Bus session with the accessibility bus and openbox, as for the other screen-reader scenario
+# (it gives the run a runtime folder of its own, where speech-dispatcher keeps its socket).
+"$(dirname "$0")/on-accessibility-bus.sh" --window-manager "$@"
