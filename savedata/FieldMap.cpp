@@ -17,38 +17,7 @@ namespace savedata {
 namespace {
 
 using Slot = std::span<std::uint8_t, kSlotSize>;
-
-// ---------------------------------------------------------------------------------------------
-// Where a field shows up in the window.
-
-struct ItemBit {
-    int item;
-    std::uint8_t mask;
-};
-
-struct Showing {
-    enum class Kind : std::uint8_t { None, Cell, Box, Items, Combo };
-    Kind kind = Kind::None;
-    int number = 0;  // grid (Cell), box (Box)
-    int index = 0;   // row (Cell), first item (Items)
-    int label = 0;   // lblSoubi number beside an equipment cell; 0 for none
-    CheckList list = CheckList::clstOugi;
-    Combo combo = Combo::cmbChara;
-    std::span<const ItemBit> bits{};  // event items and the bits of the byte that show them
-};
-
-constexpr Showing NoControl() { return {}; }
-constexpr Showing Cell(int grid, int row, int label = 0)
-{
-    return {.kind = Showing::Kind::Cell, .number = grid, .index = row, .label = label};
-}
-constexpr Showing Box(int box) { return {.kind = Showing::Kind::Box, .number = box}; }
-constexpr Showing Item(CheckList list, int item) { return {.kind = Showing::Kind::Items, .index = item, .list = list}; }
-constexpr Showing Events(std::span<const ItemBit> bits)
-{
-    return {.kind = Showing::Kind::Items, .list = CheckList::clstEvnt, .bits = bits};
-}
-constexpr Showing ComboBox(Combo combo) { return {.kind = Showing::Kind::Combo, .combo = combo}; }
+using namespace field_table;
 
 // ---------------------------------------------------------------------------------------------
 // Rules: what Load shows and what Store writes for one kind of field, side by side.
@@ -71,11 +40,15 @@ struct FieldCall {
 // What a field's Load shows, in the order it first sets each control, beside what it does.
 using Shows = void (*)(const Field&, std::vector<Control>&);
 
+}  // namespace
+
 struct Rule {
     void (*load)(const FieldCall&);
     void (*store)(const FieldCall&);
     Shows shows;
 };
+
+namespace {
 
 struct Field {
     std::string_view name;
@@ -216,8 +189,6 @@ constexpr Rule kSkillFlag{
     [](const Field& f, std::vector<Control>& out) { out.push_back(ItemControl(f.control.list, f.control.index)); },
 };
 
-constexpr int kSpellFlagBytes = 32;
-
 constexpr Rule kSpellFlags{
     [](const FieldCall& a) {
         const auto entries = static_cast<int>(SpellList(a.view.ShownCharacter()).size());
@@ -285,7 +256,6 @@ constexpr Rule kTitle{
 // --- Inventory and valuables ----------------------------------------------------------------------
 
 constexpr int kInventoryEntries = kInventoryPlaces;
-constexpr int kInventoryCodesOffset = 569;
 constexpr int kInventoryAttributesOffset = kInventoryCodesOffset + kInventoryEntries;  // 889
 constexpr std::uint8_t kCountBits = 0x0F, kKeptAttributeBits = 0x70, kCodeBit8 = 0x80;
 constexpr std::uint32_t kMaxCount = kCountBits;
@@ -342,7 +312,6 @@ constexpr Rule kValuables{
 
 // --- Position and food ------------------------------------------------------------------------------
 
-constexpr int kPositionZOffset = 2299, kPositionXOffset = 2301, kPositionYOffset = 2302;
 constexpr int kPositionCopyXOffset = 2306, kPositionCopyYOffset = 2308;
 
 constexpr Rule kPositionZ{
@@ -405,7 +374,6 @@ constexpr Rule kFood{
 
 // --- World state and story events ----------------------------------------------------------------------
 
-constexpr int kPastItem = 0, kFutureItem = 1;
 constexpr std::uint32_t kPastWorld = 1, kFutureWorld = 2;
 constexpr int kPastMarkOffset = 1361;
 constexpr std::uint8_t kPastMarkBit = 0x04;
@@ -456,7 +424,6 @@ constexpr Rule kEventBits{
     ShowsEventBits,
 };
 
-constexpr int kDaosItem = 4;
 constexpr int kDaosSideOffset = 1382;
 constexpr std::uint8_t kDaosSideBit = 0x10;
 
@@ -470,7 +437,6 @@ constexpr Rule kDaosEvent{
     ShowsEventBits,
 };
 
-constexpr int kEveOfBattleItem = 8;
 constexpr std::uint8_t kEveOfBattleBit = 0x02, kEveOfBattleGroup = 0x7F;
 
 constexpr Rule kEveOfBattle{
@@ -495,7 +461,6 @@ constexpr Rule kEveOfBattle{
     },
 };
 
-constexpr int kMidgardItem = 3;
 constexpr std::uint32_t kMidgardCleared = 2, kMidgardDone = 255;
 struct SideBits {
     int offset;
@@ -517,24 +482,62 @@ constexpr Rule kMidgardEvent{
     [](const Field&, std::vector<Control>& out) { out.push_back(ItemControl(CheckList::clstEvnt, kMidgardItem)); },
 };
 
-constexpr std::array<ItemBit, 1> kHardModeBits{{{2, 0x01}}};
-constexpr std::array<ItemBit, 1> kEvents1379{{{kDaosItem, 0x40}}};
-constexpr std::array<ItemBit, 1> kEvents1383{{{6, 0x08}}};
-constexpr std::array<ItemBit, 3> kEvents1385{{{5, 0x04}, {7, 0x08}, {9, 0x20}}};
-constexpr std::array<ItemBit, 1> kEvents1386{{{10, 0x80}}};  // besides the group of item 8
-constexpr std::array<ItemBit, 1> kEvents1401{{{11, 0x10}}};
-
 // ---------------------------------------------------------------------------------------------
-// The walks. A group is `count` fields of one width side by side, shown by consecutive rows or items.
+// The walks, read from kFieldTable. A group is `count` fields of one width side by side, shown by
+// consecutive rows or items.
 
-struct FieldGroup {
-    std::string_view name;
-    int offset;
-    int width;
-    int count;
-    const Rule* rule;
-    Showing first;
-};
+}  // namespace
+
+namespace rules {
+const Rule kNumber = savedata::kNumber;
+const Rule kEquipment = savedata::kEquipment;
+const Rule kExperience = kKeptAboveShown<kExperienceShownMax>;
+const Rule kMastery = kKeptAboveShown<kMasteryShownMax>;
+const Rule kCharacterByte = savedata::kCharacterByte;
+const Rule kSpellKindByte = savedata::kSpellKindByte;
+const Rule kSkillFlag = savedata::kSkillFlag;
+const Rule kSpellFlags = savedata::kSpellFlags;
+const Rule kStarBits = savedata::kStarBits;
+const Rule kTitle = savedata::kTitle;
+const Rule kInventoryEntry = savedata::kInventoryEntry;
+const Rule kValuables = savedata::kValuables;
+const Rule kPositionZ = savedata::kPositionZ;
+const Rule kPositionXY = savedata::kPositionXY;
+const Rule kFood = savedata::kFood;
+const Rule kWorldState = savedata::kWorldState;
+const Rule kEventBits = savedata::kEventBits;
+const Rule kDaosEvent = savedata::kDaosEvent;
+const Rule kEveOfBattle = savedata::kEveOfBattle;
+const Rule kMidgardEvent = savedata::kMidgardEvent;
+}  // namespace rules
+
+namespace {
+
+// Field `i` of a group: the rows, labels and items after the first field's.
+constexpr Field FieldOf(const FieldGroup& g, int i)
+{
+    Showing control = g.first;
+    control.index += i;
+    if (control.label != 0)
+        control.label += i;
+    return Field{g.name, g.offset + i * g.width, g.width, g.rule, control};
+}
+
+constexpr std::size_t RowCount(Walk walk)
+{
+    return static_cast<std::size_t>(
+        std::count_if(kFieldTable.begin(), kFieldTable.end(), [walk](const FieldGroup& g) { return g.walk == walk; }));
+}
+
+// The rows of one walk, in the order it visits them: ascending offsets.
+template <Walk W>
+constexpr auto RowsOf()
+{
+    std::array<FieldGroup, RowCount(W)> rows{};
+    std::copy_if(kFieldTable.begin(), kFieldTable.end(), rows.begin(), [](const FieldGroup& g) { return g.walk == W; });
+    std::sort(rows.begin(), rows.end(), [](const FieldGroup& x, const FieldGroup& y) { return x.offset < y.offset; });
+    return rows;
+}
 
 template <std::size_t N>
 constexpr std::size_t FieldCount(const std::array<FieldGroup, N>& groups)
@@ -551,24 +554,10 @@ constexpr std::array<Field, Total> Expand(const std::array<FieldGroup, N>& group
     std::array<Field, Total> fields{};
     std::size_t k = 0;
     for (const FieldGroup& g : groups) {
-        for (int i = 0; i < g.count; ++i) {
-            Showing control = g.first;
-            control.index += i;
-            if (control.label != 0)
-                control.label += i;
-            fields[k++] = Field{g.name, g.offset + i * g.width, g.width, g.rule, control};
-        }
+        for (int i = 0; i < g.count; ++i)
+            fields[k++] = FieldOf(g, i);
     }
     return fields;
-}
-
-template <std::size_t... N>
-constexpr auto Concat(const std::array<FieldGroup, N>&... parts)
-{
-    std::array<FieldGroup, (N + ...)> all{};
-    std::size_t k = 0;
-    ((std::copy(parts.begin(), parts.end(), all.begin() + static_cast<std::ptrdiff_t>(k)), k += N), ...);
-    return all;
 }
 
 template <std::size_t N>
@@ -581,84 +570,29 @@ constexpr bool AscendingOffsets(const std::array<Field, N>& fields)
     return true;
 }
 
-constexpr int kPartyRecordsOffset = 71, kPartyRecordSize = 47;
-constexpr int kSpellFlagsOffset = 390;
-
-// Record p of the five PartyRecords: 1 is the lead character, 2..5 the companion positions.
-constexpr int RecordOffset(int position) { return kPartyRecordsOffset + kPartyRecordSize * (position - 1); }
 constexpr int SpellFlagsOffset(int companionNo) { return kSpellFlagsOffset + kSpellFlagBytes * (companionNo - 2); }
 constexpr bool IsCompanion(int companionNo) { return companionNo >= kFirstCompanion && companionNo <= kLastCompanion; }
 
-// The fields of a PartyRecord from record offset 2 on, in the order of the record. The lead's record
-// and every companion's share this layout and these grid rows; only the grid and the labels differ.
-constexpr auto PartyRecordStats(int record, int grid, int firstSoubiLabel)
-{
-    return std::to_array<FieldGroup>({
-        {"MaxHp", record + 2, 2, 1, &kNumber, Cell(grid, kMaxHpRow)},
-        {"CurrentHp", record + 6, 2, 1, &kNumber, Cell(grid, kCurrentHpRow)},
-        {"MaxTp", record + 8, 2, 1, &kNumber, Cell(grid, kMaxTpRow)},
-        {"CurrentTp", record + 12, 2, 1, &kNumber, Cell(grid, kCurrentTpRow)},
-        {"Level", record + 14, 1, 1, &kNumber, Cell(grid, kLevelRow)},
-        {"Strength", record + 15, 2, 1, &kNumber, Cell(grid, kStrengthRow)},
-        {"Constitution", record + 17, 1, 1, &kNumber, Cell(grid, kConstitutionRow)},
-        {"Agility", record + 18, 1, 1, &kNumber, Cell(grid, kAgilityRow)},
-        {"Luck", record + 19, 1, 1, &kNumber, Cell(grid, kLuckRow)},
-        {"BaseEvasion", record + 20, 1, 1, &kNumber, Cell(grid, kBaseEvasionRow)},
-        {"BaseHit", record + 21, 1, 1, &kNumber, Cell(grid, kBaseHitRow)},
-        {"Equipment", record + 22, 2, kEquipmentSlots, &kEquipment, Cell(grid, kFirstEquipmentRow, firstSoubiLabel)},
-        {"Experience", record + 36, 3, 1, &kKeptAboveShown<kExperienceShownMax>, Cell(grid, kExperienceRow)},
-    });
-}
-
-constexpr auto kLeadSkillCount = static_cast<int>(SkillNames.size());
-
 // WalkCommonFields, in ascending order of offset.
-constexpr auto kCommonGroups = Concat(
-    std::to_array<FieldGroup>({
-        {"TimeHours", 8, 1, 1, &kNumber, Box(kHoursBox)},
-        {"TimeMinutes", 9, 1, 1, &kNumber, Box(kMinutesBox)},
-        {"EncounterValue", 12, 3, 1, &kNumber, Box(kEncounterBox)},
-    }),
-    PartyRecordStats(RecordOffset(1), kLeadGrid, kLeadSoubiLabel),  // the lead: 73 (0x49) .. 109 (0x6D)
-    std::to_array<FieldGroup>({
-        {"LeadSkillFlags", 353, 1, kLeadSkillCount, &kSkillFlag, Item(CheckList::clstOugi, 0)},
-        {"InventoryCodes", kInventoryCodesOffset, 1, kInventoryEntries, &kInventoryEntry, Cell(kInventoryGrid, 1)},
-        {"Valuables", 1209, 3, 1, &kValuables, Item(CheckList::clstItem, 0)},
-        {"event byte 1376", 1376, 1, 1, &kMidgardEvent, Item(CheckList::clstEvnt, kMidgardItem)},
-        {"event byte 1379", 1379, 1, 1, &kDaosEvent, Events(kEvents1379)},
-        {"event byte 1383", 1383, 1, 1, &kEventBits, Events(kEvents1383)},
-        {"event byte 1385", 1385, 1, 1, &kEventBits, Events(kEvents1385)},
-        {"event byte 1386", 1386, 1, 1, &kEveOfBattle, Events(kEvents1386)},
-        {"event byte 1401", 1401, 1, 1, &kEventBits, Events(kEvents1401)},
-        {"PositionZ", kPositionZOffset, 2, 1, &kPositionZ, Box(kBoxZ)},
-        {"PositionX", kPositionXOffset, 1, 1, &kPositionXY, Box(kBoxX)},
-        {"PositionY", kPositionYOffset, 1, 1, &kPositionXY, Box(kBoxY)},
-        {"Money", 2303, 3, 1, &kNumber, Box(kMoneyBox)},
-        {"RangeStats", 2312, 1, 4, &kNumber, Cell(kLeadGrid, kFirstRangeRow)},
-        {"FoodWords", 2343, 2, 1, &kFood, Box(kFoodBox)},
-        {"WorldStateByte", 2354, 1, 1, &kWorldState, Item(CheckList::clstEvnt, kPastItem)},
-        {"HardModeByte", 2358, 1, 1, &kEventBits, Events(kHardModeBits)},
-        {"StarBits", 2360, 2, 1, &kStarBits, Cell(kLeadGrid, kStarsRow)},
-        {"TitleIndex", 2362, 1, 1, &kTitle, ComboBox(Combo::cmbTitle)},
-    }));
+constexpr auto kCommonGroups = RowsOf<Walk::Common>();
 constexpr auto kCommonFields = Expand<FieldCount(kCommonGroups)>(kCommonGroups);
 static_assert(kCommonFields.size() == 399);
 static_assert(AscendingOffsets(kCommonFields));
 
-// WalkCompanionFields, at record offsets in the record of position CompanionNo. The SpellKindByte
-// step must follow the CharacterByte step: it rewrites bit 7 of the byte that step has just written.
-constexpr auto kCompanionGroups = Concat(std::to_array<FieldGroup>({
-                                             {"CharacterByte", 0, 1, 1, &kCharacterByte, ComboBox(Combo::cmbChara)},
-                                             {"SpellKindByte", 1, 1, 1, &kSpellKindByte, NoControl()},
-                                         }),
-                                         PartyRecordStats(0, kCompanionGrid, kCompanionSoubiLabel));
+// WalkCompanionFields, at record offsets in the record of position CompanionNo.
+constexpr auto kCompanionGroups = RowsOf<Walk::Companion>();
 constexpr auto kCompanionFields = Expand<FieldCount(kCompanionGroups)>(kCompanionGroups);
 static_assert(kCompanionFields.size() == 21);
 static_assert(AscendingOffsets(kCompanionFields));
+// The SpellKindByte step must follow the CharacterByte step: ascending offsets keep it so.
+static_assert(kCompanionGroups[0].rule == &rules::kCharacterByte && kCompanionGroups[1].rule == &rules::kSpellKindByte);
 
-constexpr Field kSpellFlagsField{"SpellFlags", kSpellFlagsOffset, 1, &kSpellFlags, Item(CheckList::clstJutu, 0)};
-constexpr Field kMasteryField{"MasteryTable", kMasteryTableOffset, 1, &kKeptAboveShown<kMasteryShownMax>,
-                              Box(kMasteryBox)};
+// The spell flags are one field of kSpellFlagBytes bytes; the mastery byte one field at the skill's byte.
+constexpr FieldGroup kSpellFlagsRow = RowsOf<Walk::SpellFlags>()[0];
+constexpr FieldGroup kMasteryRow = RowsOf<Walk::Mastery>()[0];
+static_assert(RowCount(Walk::SpellFlags) == 1 && RowCount(Walk::Mastery) == 1);
+constexpr Field kSpellFlagsField = FieldOf(kSpellFlagsRow, 0);
+constexpr Field kMasteryField = FieldOf(kMasteryRow, 0);
 
 // Every offset that LoadField and StoreField know: the common list, the companion list in each of
 // the four records, the spell flags of each position and the mastery bytes of the mastery skills.
@@ -784,7 +718,7 @@ void FillMasteryTable(SaveFile& save, FieldView& view)
 namespace {
 
 template <std::size_t N>
-std::vector<WalkRow> RowsOf(const std::array<FieldGroup, N>& groups)
+std::vector<WalkRow> WalkRowsOf(const std::array<FieldGroup, N>& groups)
 {
     std::vector<WalkRow> rows;
     for (const FieldGroup& g : groups)
@@ -794,8 +728,8 @@ std::vector<WalkRow> RowsOf(const std::array<FieldGroup, N>& groups)
 
 }  // namespace
 
-std::vector<WalkRow> CommonWalkRows() { return RowsOf(kCommonGroups); }
-std::vector<WalkRow> CompanionWalkRows() { return RowsOf(kCompanionGroups); }
+std::vector<WalkRow> CommonWalkRows() { return WalkRowsOf(kCommonGroups); }
+std::vector<WalkRow> CompanionWalkRows() { return WalkRowsOf(kCompanionGroups); }
 WalkRow MasteryRow() { return WalkRow{kMasteryField.name, kMasteryField.offset, kMasteryField.width, 1}; }
 WalkRow SpellFlagsRow()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "savedata/FieldTable.h"
 #include "savedata/FieldView.h"
 #include "savedata/SaveFile.h"
 
@@ -30,7 +31,6 @@ void StoreSequence(SaveFile& save, FieldView& view);
 
 bool IsMasterySkill(int skillIndex);
 inline constexpr std::array<int, 12> kMasterySkills{0, 1, 4, 5, 6, 11, 12, 13, 14, 15, 16, 18};
-inline constexpr int kMasteryTableOffset = 550;
 // The all-masteries command: the byte of every mastery skill in the current slot's MasteryTable
 // becomes 100, written directly, learned or not; the mastery box shows 100.
 void FillMasteryTable(SaveFile& save, FieldView& view);
