@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace savecli {
 
@@ -13,7 +17,7 @@ using savedata::CheckList;
 using savedata::Combo;
 using J = JsonType;
 
-// Constructors for the rows below, so that each row reads as key, what it holds, where.
+// Constructors for the nodes below, so that each reads as key, what it holds, where.
 constexpr Node Object(std::string_view key, std::span<const Node> members, std::string_view meaning,
                       Holds holds = Holds::Members)
 {
@@ -23,16 +27,10 @@ constexpr Node Entry(std::span<const Node> members, std::string_view meaning, Ho
 {
     return Object({}, members, meaning, holds);
 }
-constexpr Node Array(std::string_view key, const Node& entry, std::string_view meaning, Names names, int count,
-                     std::string_view entries)
+// An array; its entry is made as the document is put together.
+constexpr Node Array(std::string_view key, std::string_view meaning, Names names, int count, std::string_view entries)
 {
-    return {.key = key,
-            .type = J::Array,
-            .meaning = meaning,
-            .members = std::span<const Node>(&entry, 1),
-            .names = names,
-            .count = count,
-            .entries = entries};
+    return {.key = key, .type = J::Array, .meaning = meaning, .names = names, .count = count, .entries = entries};
 }
 // A cell of the party record's grid (the lead's or the companion's), or of `grid`.
 constexpr Node Cell(std::string_view key, int row, std::string_view meaning = {}, int grid = 0,
@@ -81,155 +79,219 @@ constexpr Node CodeName(std::string_view meaning, int grid = 0, int column = 0, 
             .row = row};
 }
 
-template <std::size_t... N>
-constexpr auto Concat(const std::array<Node, N>&... parts)
-{
-    std::array<Node, (N + ...)> all{};
-    std::size_t k = 0;
-    ((std::copy(parts.begin(), parts.end(), all.begin() + static_cast<std::ptrdiff_t>(k)), k += N), ...);
-    return all;
-}
+// --- The document's objects and arrays, by the place a FieldGroup's `in` names, with the members that
+// come before the fields' values: the entries' numbers and names. The fields' values themselves are
+// savedata::kFieldTable's, in its order.
 
-// --- The party records: the lead's and every companion's share the stats, in the order of the grid rows.
-
-constexpr std::array kEquipmentSlot{
-    Cell("code", savedata::kFirstEquipmentRow, "item code: dump shows it as stored (up to 65535); the window takes %"),
-    CodeName("the item's name"),
-};
-constexpr Node kEquipmentEntry = Entry(kEquipmentSlot, "one equipment slot");
-
-constexpr std::array kPartyStats{
-    Cell("level", savedata::kLevelRow),
-    Cell("current_hp", savedata::kCurrentHpRow),
-    Cell("max_hp", savedata::kMaxHpRow),
-    Cell("current_tp", savedata::kCurrentTpRow),
-    Cell("max_tp", savedata::kMaxTpRow),
-    Cell("experience", savedata::kExperienceRow),
-    Cell("strength", savedata::kStrengthRow),
-    Cell("constitution", savedata::kConstitutionRow),
-    Cell("agility", savedata::kAgilityRow),
-    Cell("luck", savedata::kLuckRow),
-    Cell("base_hit", savedata::kBaseHitRow),
-    Cell("base_evasion", savedata::kBaseEvasionRow),
-    Array("equipment", kEquipmentEntry, "% slots: ぶき, からだ, たて, あたま, うで, そのた1, そのた2", Names::None,
-          savedata::kEquipmentSlots, "equipment slots"),
+constexpr std::array kRootFirst{
+    Leaf("format", J::String, Holds::Format, "the format's name"),
+    Leaf("slot", J::Number, Holds::Slot, "the slot dumped"),
 };
 
-// --- The lead (クレス設定)
-
-constexpr std::array kRanges{
-    Cell("short_slash", savedata::kFirstRangeRow),
-    Cell("short_thrust", savedata::kFirstRangeRow + 1),
-    Cell("long_slash", savedata::kFirstRangeRow + 2),
-    Cell("long_thrust", savedata::kFirstRangeRow + 3),
-};
+constexpr Node kEquipment = Array("equipment", "% slots: ぶき, からだ, たて, あたま, うで, そのた1, そのた2",
+                                  Names::None, savedata::kEquipmentSlots, "equipment slots");
 
 constexpr std::array kTitle{
     Leaf("index", J::Number, Holds::ChoiceIndex, "entry of the title list"),
     Leaf("name", J::String, Holds::ChoiceName, "the title's name"),
 };
 
-constexpr std::array kSkill{
+constexpr std::array kSkillFirst{
     Leaf("number", J::Number, Holds::Ordinal, "%, as the window numbers them", 1),
     Leaf("name", J::String, Holds::EntryName, "the skill's name as listed"),
-    Flag("learned", CheckList::clstOugi, "checked in the list"),
-    Leaf("mastery", J::Number, Holds::Mastery, "修得率, %; only for the twelve skills that have one",
-         savedata::kMasteryBox),
 };
-constexpr Node kSkillEntry = Entry(kSkill, "one skill");
 
-constexpr auto kLead = Concat(
-    kPartyStats, std::array{
-                     Object("ranges", kRanges, "the weapon ranges"),
-                     Cell("stars", savedata::kStarsRow),
-                     Choice("title", Combo::cmbTitle, Names::Titles, kTitle, "the title"),
-                     Array("skills", kSkillEntry, "the % skills, in the window's order", Names::Skills, 0, "skills"),
-                 });
-
-// --- The companion positions (仲間キャラ設定)
+constexpr std::array kCompanionFirst{
+    Leaf("position", J::Number, Holds::Ordinal, "2人目 … 5人目", savedata::kFirstCompanion),
+};
 
 constexpr std::array kCharacter{
     Leaf("index", J::Number, Holds::ChoiceIndex, "entry of the character list"),
     Leaf("name", J::String, Holds::ChoiceName, "the character's name"),
 };
 
-constexpr std::array kSpell{
+constexpr std::array kSpellFirst{
     Leaf("name", J::String, Holds::EntryName, "the spell's name"),
-    Flag("learned", CheckList::clstJutu, "checked in the list"),
-};
-constexpr Node kSpellEntry = Entry(kSpell, "one spell");
-
-constexpr auto kCompanion = Concat(
-    std::array{
-        Leaf("position", J::Number, Holds::Ordinal, "2人目 … 5人目", savedata::kFirstCompanion),
-        Choice("character", Combo::cmbChara, Names::Characters, kCharacter, "the character at the position"),
-        Leaf("npc", J::Boolean, Holds::Npc, "the NPC mark"),
-    },
-    kPartyStats,
-    std::array{
-        Array("spells", kSpellEntry, "the character's spell list, up to % (empty for characters without one)",
-              Names::Spells, 0, "spells"),
-    });
-constexpr Node kCompanionEntry = Entry(kCompanion, "one position", Holds::Companion);
-
-// --- The boxes of the events and items page, the lists and the inventory
-
-constexpr std::array kTime{
-    Box("hours", savedata::kHoursBox),
-    Box("minutes", savedata::kMinutesBox),
-};
-constexpr std::array kPosition{
-    Box("x", savedata::kBoxX),
-    Box("y", savedata::kBoxY),
-    Box("z", savedata::kBoxZ),
-};
-constexpr std::array kWorld{
-    Box("money", savedata::kMoneyBox, "ガルド"),
-    Box("food", savedata::kFoodBox,
-        "フード, %; a sum of the three words above 60000 is dumped as 60000, and a load stores the food "
-        "as the window's save does: 60000 in the first word, 0 in the others"),
-    Box("encounter", savedata::kEncounterBox, "ｴﾝｶｳﾝﾄ"),
-    Object("time", kTime, "the play time"),
-    Object("position", kPosition, "the position on the map"),
 };
 
-constexpr std::array kNamedFlag{
+constexpr std::array kListedFirst{
     Leaf("name", J::String, Holds::EntryName, "as listed"),
-    Flag("set", CheckList::clstEvnt, "checked in the list"),
 };
-constexpr Node kEventEntry = Entry(kNamedFlag, "one event");
-constexpr std::array kValuable{
-    Leaf("name", J::String, Holds::EntryName, "as listed"),
-    Flag("set", CheckList::clstItem, "checked in the list"),
-};
-constexpr Node kValuableEntry = Entry(kValuable, "one valuable");
 
-constexpr std::array kPlace{
+constexpr std::array kPlaceFirst{
     Leaf("place", J::Number, Holds::Ordinal, "持物001 … 持物320", 1),
-    Cell("code", 1, "item code: dump shows it as stored (up to 511); the window takes %", savedata::kInventoryGrid,
-         savedata::kCodeColumn),
-    CodeName("the item's name", savedata::kInventoryGrid, savedata::kNameColumn, 1),
-    Cell("count", 1, {}, savedata::kInventoryGrid, savedata::kCountColumn),
 };
-constexpr Node kPlaceEntry = Entry(kPlace, "one place");
 
-constexpr std::array kDocument{
-    Leaf("format", J::String, Holds::Format, "the format's name"),
-    Leaf("slot", J::Number, Holds::Slot, "the slot dumped"),
-    Object("lead", kLead, "the lead character (クレス設定)", Holds::Lead),
-    Array("companions", kCompanionEntry, "the % companion positions (仲間キャラ設定)", Names::None,
-          savedata::kCompanionPositions, "companion positions"),
-    Object("world", kWorld, "イベント・アイテム: the boxes"),
-    Array("events", kEventEntry, "the % story and world events, in the window's order", Names::Events, 0, "events"),
-    Array("valuables", kValuableEntry, "the % valuable items", Names::Valuables, 0, "valuables"),
-    Array("inventory", kPlaceEntry, "the % places of the inventory", Names::None, savedata::kInventoryPlaces,
-          "inventory places"),
+// A container of the document: an object, an array (with the meaning and kind of its entry) or a
+// combo box's choice, and the members that come first in it (in an array: in its entry).
+struct Frame {
+    std::string_view place;
+    Node node;
+    std::span<const Node> first{};
+    std::string_view entryMeaning{};
+    Holds entryHolds = Holds::Members;
 };
-constexpr Node kRoot = Object({}, kDocument, "one slot");
+
+constexpr std::array kFrames{
+    Frame{"", Object({}, {}, "one slot"), kRootFirst},
+    Frame{"/lead", Object("lead", {}, "the lead character (クレス設定)", Holds::Lead)},
+    Frame{"/lead/equipment", kEquipment, {}, "one equipment slot"},
+    Frame{"/lead/ranges", Object("ranges", {}, "the weapon ranges")},
+    Frame{"/lead/title", Choice("title", Combo::cmbTitle, Names::Titles, kTitle, "the title")},
+    Frame{"/lead/skills", Array("skills", "the % skills, in the window's order", Names::Skills, 0, "skills"),
+          kSkillFirst, "one skill"},
+    Frame{"/companions",
+          Array("companions", "the % companion positions (仲間キャラ設定)", Names::None, savedata::kCompanionPositions,
+                "companion positions"),
+          kCompanionFirst, "one position", Holds::Companion},
+    Frame{"/companions[]/character",
+          Choice("character", Combo::cmbChara, Names::Characters, kCharacter, "the character at the position")},
+    Frame{"/companions[]/equipment", kEquipment, {}, "one equipment slot"},
+    Frame{"/companions[]/spells",
+          Array("spells", "the character's spell list, up to % (empty for characters without one)", Names::Spells, 0,
+                "spells"),
+          kSpellFirst, "one spell"},
+    Frame{"/world", Object("world", {}, "イベント・アイテム: the boxes")},
+    Frame{"/world/time", Object("time", {}, "the play time")},
+    Frame{"/world/position", Object("position", {}, "the position on the map")},
+    Frame{"/events", Array("events", "the % story and world events, in the window's order", Names::Events, 0, "events"),
+          kListedFirst, "one event"},
+    Frame{"/valuables", Array("valuables", "the % valuable items", Names::Valuables, 0, "valuables"), kListedFirst,
+          "one valuable"},
+    Frame{"/inventory",
+          Array("inventory", "the % places of the inventory", Names::None, savedata::kInventoryPlaces,
+                "inventory places"),
+          kPlaceFirst, "one place"},
+};
+
+const Frame& FrameAt(std::string_view place)
+{
+    const auto it = std::find_if(kFrames.begin(), kFrames.end(), [place](const Frame& f) { return f.place == place; });
+    if (it == kFrames.end())
+        throw std::logic_error("the document has no object or array at " + std::string(place));
+    return *it;
+}
+
+// A node while the document is put together: a container's members grow as the table's rows are read.
+struct Draft {
+    Node node;
+    bool container = false;
+    std::vector<Draft> members;
+
+    Draft* Member(std::string_view key)
+    {
+        const auto it =
+            std::find_if(members.begin(), members.end(), [key](const Draft& d) { return d.node.key == key; });
+        return it == members.end() ? nullptr : &*it;
+    }
+};
+
+Draft ContainerOf(const Frame& frame)
+{
+    Draft draft{frame.node, frame.node.type != J::Object || frame.node.holds != Holds::Choice, {}};
+    if (!draft.container)
+        return draft;
+    std::vector<Draft> first;
+    for (const Node& m : frame.first)
+        first.push_back(Draft{m, false, {}});
+    if (frame.node.type == J::Array) {
+        Draft entry{Entry({}, frame.entryMeaning, frame.entryHolds), true, std::move(first)};
+        draft.members.push_back(std::move(entry));
+    } else {
+        draft.members = std::move(first);
+    }
+    return draft;
+}
+
+// The document's leaf that shows `control`, with the key and words the table gives it.
+Node LeafOf(const Control& control, const savedata::DocumentValue& value, const std::string& place)
+{
+    using Kind = Control::Kind;
+    switch (control.kind) {
+    case Kind::Cell: {
+        if (control.number == savedata::kInventoryGrid && control.column == savedata::kNameColumn)
+            return CodeName(value.meaning, control.number, control.column, control.row);
+        // The party record's grid is the one of the object around it.
+        const bool party = control.number == savedata::kLeadGrid || control.number == savedata::kCompanionGrid;
+        return Cell(value.key, control.row, value.meaning, party ? 0 : control.number, control.column);
+    }
+    case Kind::Box:
+        if (control.number == savedata::kMasteryBox)
+            return Leaf(value.key, J::Number, Holds::Mastery, value.meaning, control.number);
+        return Box(value.key, control.number, value.meaning);
+    case Kind::Item: return Flag(value.key, static_cast<CheckList>(control.number), value.meaning);
+    case Kind::Npc: return Leaf(value.key, J::Boolean, Holds::Npc, value.meaning);
+    case Kind::Label: return CodeName(value.meaning);
+    case Kind::Combo: return FrameAt(place + "/" + std::string(value.key)).node;
+    }
+    throw std::logic_error("a control the document cannot hold");
+}
+
+// Puts the values of one row of the table into their object or array, making the containers on the way.
+void Add(Draft& root, const savedata::FieldGroup& row)
+{
+    if (row.in.empty())
+        return;
+    Draft* at = &root;
+    std::string place;
+    for (std::size_t start = 1; start <= row.in.size();) {
+        const std::size_t end = std::min(row.in.find('/', start), row.in.size());
+        std::string_view part = row.in.substr(start, end - start);
+        const bool entries = part.ends_with("[]");
+        if (entries)
+            part.remove_suffix(2);
+        place += "/" + std::string(part);
+        Draft* next = at->Member(part);
+        if (next == nullptr) {
+            at->members.push_back(ContainerOf(FrameAt(place)));
+            next = &at->members.back();
+        }
+        at = entries ? &next->members.front() : next;
+        if (entries)
+            place += "[]";
+        start = end + 1;
+    }
+    // In an object each field of the row holds one value; in an array each field is an entry.
+    const bool entries = row.in.ends_with("[]");
+    for (std::size_t k = 0; k < row.values.size(); ++k) {
+        const savedata::DocumentValue& value = row.values[k];
+        if (value.key.empty() || at->Member(value.key) != nullptr)
+            continue;
+        const int field = !entries && row.count > 1 ? static_cast<int>(k) : 0;
+        const std::vector<Control> controls = savedata::ControlsOf(row, field);
+        at->members.push_back(
+            Draft{LeafOf(controls.at(static_cast<std::size_t>(value.control)), value, place), false, {}});
+    }
+}
+
+// The finished nodes: each container's members are kept here, where they never move.
+Node Finished(const Draft& draft, std::deque<std::vector<Node>>& kept)
+{
+    Node node = draft.node;
+    if (!draft.container)
+        return node;
+    std::vector<Node> members;
+    for (const Draft& m : draft.members)
+        members.push_back(Finished(m, kept));
+    node.members = kept.emplace_back(std::move(members));
+    return node;
+}
+
+const Node& Built()
+{
+    static std::deque<std::vector<Node>> kept;
+    static const Node root = [] {
+        Draft draft = ContainerOf(FrameAt(""));
+        for (const savedata::FieldGroup& row : savedata::kFieldTable)
+            Add(draft, row);
+        return Finished(draft, kept);
+    }();
+    return root;
+}
 
 }  // namespace
 
-const Node& DocumentRoot() { return kRoot; }
+const Node& DocumentRoot() { return Built(); }
 
 std::span<const std::string_view> NameTable(Names names)
 {
@@ -315,6 +377,9 @@ void Visit(const Node& node, const Place& at, const std::function<void(const Nod
 
 }  // namespace
 
-void ForEachLeaf(const std::function<void(const Node& leaf, const Place& at)>& visit) { Visit(kRoot, {}, visit); }
+void ForEachLeaf(const std::function<void(const Node& leaf, const Place& at)>& visit)
+{
+    Visit(DocumentRoot(), {}, visit);
+}
 
 }  // namespace savecli

@@ -96,7 +96,9 @@ std::optional<Control> ControlOf(const Node& leaf, const Place& at);
 void ForEachLeaf(const std::function<void(const Node& leaf, const Place& at)>& visit);
 
 // The document: an object whose members are the format, the slot, the lead, the companion
-// positions, the world's boxes, the events, the valuables and the inventory.
+// positions, the world's boxes, the events, the valuables and the inventory. Its leaves are the values
+// of savedata::kFieldTable, in the table's order, in the objects and arrays the table's rows name;
+// the document adds only its containers and the numbers and names of their entries.
 const Node& DocumentRoot();
 
 }  // namespace savecli

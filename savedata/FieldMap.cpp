@@ -738,18 +738,30 @@ WalkRow SpellFlagsRow()
 int CompanionRecordStart(int companionNo) { return RecordOffset(companionNo); }
 int SpellFlagsStart(int companionNo) { return SpellFlagsOffset(companionNo); }
 
-std::vector<Control> ControlsOf(int offset, int width)
+namespace {
+
+// A control set twice by one Load is shown once, where it was first set.
+std::vector<Control> ShownOnce(const Field* field)
 {
     std::vector<Control> controls;
-    if (const Field* field = FieldAt(offset, width))
+    if (field != nullptr)
         field->rule->shows(*field, controls);
-    // A control set twice by one Load is shown once, where it was first set.
     std::vector<Control> once;
     for (const Control& c : controls) {
         if (std::find(once.begin(), once.end(), c) == once.end())
             once.push_back(c);
     }
     return once;
+}
+
+}  // namespace
+
+std::vector<Control> ControlsOf(int offset, int width) { return ShownOnce(FieldAt(offset, width)); }
+
+std::vector<Control> ControlsOf(const FieldGroup& row, int field)
+{
+    const Field f = FieldOf(row, field);
+    return ShownOnce(&f);
 }
 
 namespace {

@@ -53,6 +53,8 @@ inline constexpr int kLongestSpellList = 3;
 // The controls the field at `offset` (in the slot) shows, in the order its Load first sets them, as
 // its rule states beside its load and store; for the spell flags, the longest list's items.
 std::vector<Control> ControlsOf(int offset, int width);
+// The same for field `field` of a row of kFieldTable (its first by default), wherever its walk puts it.
+std::vector<Control> ControlsOf(const FieldGroup& row, int field = 0);
 
 // Where a control comes in the order in which the load sequence shows the slot: the first
 // selection's controls (the common walk, then the mastery box) in the order of the walk, then the

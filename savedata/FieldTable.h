@@ -113,6 +113,18 @@ struct FieldGroup {
 
 namespace field_table {
 
+// The values of a row, so that a row reads as one line: the keys of values that need no words, or
+// whole values.
+constexpr std::array<DocumentValue, 4> Keys(std::string_view a, std::string_view b = {}, std::string_view c = {},
+                                            std::string_view d = {})
+{
+    return {{{a}, {b}, {c}, {d}}};
+}
+constexpr std::array<DocumentValue, 4> Values(DocumentValue a, DocumentValue b = {}, DocumentValue c = {})
+{
+    return {{a, b, c, {}}};
+}
+
 inline constexpr int kPartyRecordsOffset = 71, kPartyRecordSize = 47;
 inline constexpr int kSpellFlagsOffset = 390;
 inline constexpr int kSpellFlagBytes = 32;
@@ -137,26 +149,24 @@ inline constexpr std::array<ItemBit, 1> kEvents1401{{{11, 0x10}}};
 constexpr auto PartyRecordStats(int record, int grid, int firstSoubiLabel, Walk walk, std::string_view in,
                                 std::string_view equipment)
 {
+    using namespace rules;
     return std::to_array<FieldGroup>({
-        {"Level", record + 14, 1, 1, &rules::kNumber, Cell(grid, kLevelRow), walk, in, {{{"level"}}}},
-        {"CurrentHp", record + 6, 2, 1, &rules::kNumber, Cell(grid, kCurrentHpRow), walk, in, {{{"current_hp"}}}},
-        {"MaxHp", record + 2, 2, 1, &rules::kNumber, Cell(grid, kMaxHpRow), walk, in, {{{"max_hp"}}}},
-        {"CurrentTp", record + 12, 2, 1, &rules::kNumber, Cell(grid, kCurrentTpRow), walk, in, {{{"current_tp"}}}},
-        {"MaxTp", record + 8, 2, 1, &rules::kNumber, Cell(grid, kMaxTpRow), walk, in, {{{"max_tp"}}}},
-        {"Experience", record + 36, 3, 1, &rules::kExperience, Cell(grid, kExperienceRow), walk, in,
-         {{{"experience"}}}},
-        {"Strength", record + 15, 2, 1, &rules::kNumber, Cell(grid, kStrengthRow), walk, in, {{{"strength"}}}},
-        {"Constitution", record + 17, 1, 1, &rules::kNumber, Cell(grid, kConstitutionRow), walk, in,
-         {{{"constitution"}}}},
-        {"Agility", record + 18, 1, 1, &rules::kNumber, Cell(grid, kAgilityRow), walk, in, {{{"agility"}}}},
-        {"Luck", record + 19, 1, 1, &rules::kNumber, Cell(grid, kLuckRow), walk, in, {{{"luck"}}}},
-        {"BaseHit", record + 21, 1, 1, &rules::kNumber, Cell(grid, kBaseHitRow), walk, in, {{{"base_hit"}}}},
-        {"BaseEvasion", record + 20, 1, 1, &rules::kNumber, Cell(grid, kBaseEvasionRow), walk, in,
-         {{{"base_evasion"}}}},
-        {"Equipment", record + 22, 2, kEquipmentSlots, &rules::kEquipment,
-         Cell(grid, kFirstEquipmentRow, firstSoubiLabel), walk, equipment,
-         {{{"code", 0, "item code: dump shows it as stored (up to 65535); the window takes %"},
-           {"name", 1, "the item's name"}}}},
+        {"Level", record + 14, 1, 1, &kNumber, Cell(grid, kLevelRow), walk, in, Keys("level")},
+        {"CurrentHp", record + 6, 2, 1, &kNumber, Cell(grid, kCurrentHpRow), walk, in, Keys("current_hp")},
+        {"MaxHp", record + 2, 2, 1, &kNumber, Cell(grid, kMaxHpRow), walk, in, Keys("max_hp")},
+        {"CurrentTp", record + 12, 2, 1, &kNumber, Cell(grid, kCurrentTpRow), walk, in, Keys("current_tp")},
+        {"MaxTp", record + 8, 2, 1, &kNumber, Cell(grid, kMaxTpRow), walk, in, Keys("max_tp")},
+        {"Experience", record + 36, 3, 1, &kExperience, Cell(grid, kExperienceRow), walk, in, Keys("experience")},
+        {"Strength", record + 15, 2, 1, &kNumber, Cell(grid, kStrengthRow), walk, in, Keys("strength")},
+        {"Constitution", record + 17, 1, 1, &kNumber, Cell(grid, kConstitutionRow), walk, in, Keys("constitution")},
+        {"Agility", record + 18, 1, 1, &kNumber, Cell(grid, kAgilityRow), walk, in, Keys("agility")},
+        {"Luck", record + 19, 1, 1, &kNumber, Cell(grid, kLuckRow), walk, in, Keys("luck")},
+        {"BaseHit", record + 21, 1, 1, &kNumber, Cell(grid, kBaseHitRow), walk, in, Keys("base_hit")},
+        {"BaseEvasion", record + 20, 1, 1, &kNumber, Cell(grid, kBaseEvasionRow), walk, in, Keys("base_evasion")},
+        {"Equipment", record + 22, 2, kEquipmentSlots, &kEquipment, Cell(grid, kFirstEquipmentRow, firstSoubiLabel),
+         walk, equipment,
+         Values({"code", 0, "item code: dump shows it as stored (up to 65535); the window takes %"},
+                {"name", 1, "the item's name"})},
     });
 }
 
@@ -179,68 +189,59 @@ inline constexpr int kCompanionRecord = 0;  // the companion walk counts in the 
 // ascending order of offset.
 inline constexpr auto kFieldTable = [] {
     using namespace field_table;
+    using namespace rules;
     using enum Walk;
-    constexpr std::string_view kChecked = "checked in the list";
+    constexpr auto kLearned = Values({"learned", 0, "checked in the list"});
+    constexpr auto kSet = Values({"set", 0, "checked in the list"});
     return Concat(
         PartyRecordStats(RecordOffset(1), kLeadGrid, kLeadSoubiLabel, Common, "/lead", "/lead/equipment[]"),
         std::to_array<FieldGroup>({
-            {"RangeStats", 2312, 1, 4, &rules::kNumber, Cell(kLeadGrid, kFirstRangeRow), Common, "/lead/ranges",
-             {{{"short_slash"}, {"short_thrust"}, {"long_slash"}, {"long_thrust"}}}},
-            {"StarBits", 2360, 2, 1, &rules::kStarBits, Cell(kLeadGrid, kStarsRow), Common, "/lead", {{{"stars"}}}},
-            {"TitleIndex", 2362, 1, 1, &rules::kTitle, ComboBox(Combo::cmbTitle), Common, "/lead", {{{"title"}}}},
-            {"LeadSkillFlags", 353, 1, kLeadSkillCount, &rules::kSkillFlag, Item(CheckList::clstOugi, 0), Common,
-             "/lead/skills[]", {{{"learned", 0, kChecked}}}},
-            {"MasteryTable", kMasteryTableOffset, 1, 1, &rules::kMastery, Box(kMasteryBox), Mastery,
-             "/lead/skills[]", {{{"mastery", 0, "修得率, %; only for the twelve skills that have one"}}}},
+            {"RangeStats", 2312, 1, 4, &kNumber, Cell(kLeadGrid, kFirstRangeRow), Common, "/lead/ranges",
+             Keys("short_slash", "short_thrust", "long_slash", "long_thrust")},
+            {"StarBits", 2360, 2, 1, &kStarBits, Cell(kLeadGrid, kStarsRow), Common, "/lead", Keys("stars")},
+            {"TitleIndex", 2362, 1, 1, &kTitle, ComboBox(Combo::cmbTitle), Common, "/lead", Keys("title")},
+            {"LeadSkillFlags", 353, 1, kLeadSkillCount, &kSkillFlag, Item(CheckList::clstOugi, 0), Common,
+             "/lead/skills[]", kLearned},
+            {"MasteryTable", kMasteryTableOffset, 1, 1, &kMastery, Box(kMasteryBox), Mastery, "/lead/skills[]",
+             Values({"mastery", 0, "修得率, %; only for the twelve skills that have one"})},
             // The SpellKindByte step must follow the CharacterByte step: it rewrites bit 7 of the byte
             // that step has just written.
-            {"CharacterByte", kCompanionRecord + 0, 1, 1, &rules::kCharacterByte, ComboBox(Combo::cmbChara), Companion,
-             "/companions[]", {{{"character"}, {"npc", 1, "the NPC mark"}}}},
-            {"SpellKindByte", kCompanionRecord + 1, 1, 1, &rules::kSpellKindByte, NoControl(), Companion},
+            {"CharacterByte", kCompanionRecord + 0, 1, 1, &kCharacterByte, ComboBox(Combo::cmbChara), Companion,
+             "/companions[]", Values({"character"}, {"npc", 1, "the NPC mark"})},
+            {"SpellKindByte", kCompanionRecord + 1, 1, 1, &kSpellKindByte, NoControl(), Companion},
         }),
         PartyRecordStats(kCompanionRecord, kCompanionGrid, kCompanionSoubiLabel, Companion, "/companions[]",
                          "/companions[]/equipment[]"),
         std::to_array<FieldGroup>({
-            {"SpellFlags", kSpellFlagsOffset, 1, kSpellFlagBytes, &rules::kSpellFlags, Item(CheckList::clstJutu, 0),
-             SpellFlags, "/companions[]/spells[]", {{{"learned", 0, kChecked}}}},
-            {"Money", 2303, 3, 1, &rules::kNumber, Box(kMoneyBox), Common, "/world", {{{"money", 0, "ガルド"}}}},
-            {"FoodWords", 2343, 2, 1, &rules::kFood, Box(kFoodBox), Common, "/world",
-             {{{"food", 0,
-                "フード, %; a sum of the three words above 60000 is dumped as 60000, and a load stores the food "
-                "as the window's save does: 60000 in the first word, 0 in the others"}}}},
-            {"EncounterValue", 12, 3, 1, &rules::kNumber, Box(kEncounterBox), Common, "/world",
-             {{{"encounter", 0, "ｴﾝｶｳﾝﾄ"}}}},
-            {"TimeHours", 8, 1, 1, &rules::kNumber, Box(kHoursBox), Common, "/world/time", {{{"hours"}}}},
-            {"TimeMinutes", 9, 1, 1, &rules::kNumber, Box(kMinutesBox), Common, "/world/time", {{{"minutes"}}}},
-            {"PositionX", kPositionXOffset, 1, 1, &rules::kPositionXY, Box(kBoxX), Common, "/world/position",
-             {{{"x"}}}},
-            {"PositionY", kPositionYOffset, 1, 1, &rules::kPositionXY, Box(kBoxY), Common, "/world/position",
-             {{{"y"}}}},
-            {"PositionZ", kPositionZOffset, 2, 1, &rules::kPositionZ, Box(kBoxZ), Common, "/world/position",
-             {{{"z"}}}},
-            {"WorldStateByte", 2354, 1, 1, &rules::kWorldState, Item(CheckList::clstEvnt, kPastItem), Common,
-             "/events[]", {{{"set", 0, kChecked}}}},
-            {"HardModeByte", 2358, 1, 1, &rules::kEventBits, Events(kHardModeBits), Common, "/events[]",
-             {{{"set", 0, kChecked}}}},
-            {"event byte 1376", 1376, 1, 1, &rules::kMidgardEvent, Item(CheckList::clstEvnt, kMidgardItem), Common,
-             "/events[]", {{{"set", 0, kChecked}}}},
-            {"event byte 1379", 1379, 1, 1, &rules::kDaosEvent, Events(kEvents1379), Common, "/events[]",
-             {{{"set", 0, kChecked}}}},
-            {"event byte 1383", 1383, 1, 1, &rules::kEventBits, Events(kEvents1383), Common, "/events[]",
-             {{{"set", 0, kChecked}}}},
-            {"event byte 1385", 1385, 1, 1, &rules::kEventBits, Events(kEvents1385), Common, "/events[]",
-             {{{"set", 0, kChecked}}}},
-            {"event byte 1386", 1386, 1, 1, &rules::kEveOfBattle, Events(kEvents1386), Common, "/events[]",
-             {{{"set", 0, kChecked}}}},
-            {"event byte 1401", 1401, 1, 1, &rules::kEventBits, Events(kEvents1401), Common, "/events[]",
-             {{{"set", 0, kChecked}}}},
-            {"Valuables", 1209, 3, 1, &rules::kValuables, Item(CheckList::clstItem, 0), Common, "/valuables[]",
-             {{{"set", 0, kChecked}}}},
-            {"InventoryCodes", kInventoryCodesOffset, 1, kInventoryPlaces, &rules::kInventoryEntry,
-             Cell(kInventoryGrid, 1), Common, "/inventory[]",
-             {{{"code", 0, "item code: dump shows it as stored (up to 511); the window takes %"},
-               {"name", 2, "the item's name"},
-               {"count", 1}}}},
+            {"SpellFlags", kSpellFlagsOffset, 1, kSpellFlagBytes, &kSpellFlags, Item(CheckList::clstJutu, 0),
+             SpellFlags, "/companions[]/spells[]", kLearned},
+            {"Money", 2303, 3, 1, &kNumber, Box(kMoneyBox), Common, "/world", Values({"money", 0, "ガルド"})},
+            {"FoodWords", 2343, 2, 1, &kFood, Box(kFoodBox), Common, "/world",
+             Values({"food", 0,
+                     "フード, %; a sum of the three words above 60000 is dumped as 60000, and a load stores the "
+                     "food as the window's save does: 60000 in the first word, 0 in the others"})},
+            {"EncounterValue", 12, 3, 1, &kNumber, Box(kEncounterBox), Common, "/world",
+             Values({"encounter", 0, "ｴﾝｶｳﾝﾄ"})},
+            {"TimeHours", 8, 1, 1, &kNumber, Box(kHoursBox), Common, "/world/time", Keys("hours")},
+            {"TimeMinutes", 9, 1, 1, &kNumber, Box(kMinutesBox), Common, "/world/time", Keys("minutes")},
+            {"PositionX", kPositionXOffset, 1, 1, &kPositionXY, Box(kBoxX), Common, "/world/position", Keys("x")},
+            {"PositionY", kPositionYOffset, 1, 1, &kPositionXY, Box(kBoxY), Common, "/world/position", Keys("y")},
+            {"PositionZ", kPositionZOffset, 2, 1, &kPositionZ, Box(kBoxZ), Common, "/world/position", Keys("z")},
+            {"WorldStateByte", 2354, 1, 1, &kWorldState, Item(CheckList::clstEvnt, kPastItem), Common, "/events[]",
+             kSet},
+            {"HardModeByte", 2358, 1, 1, &kEventBits, Events(kHardModeBits), Common, "/events[]", kSet},
+            {"event byte 1376", 1376, 1, 1, &kMidgardEvent, Item(CheckList::clstEvnt, kMidgardItem), Common,
+             "/events[]", kSet},
+            {"event byte 1379", 1379, 1, 1, &kDaosEvent, Events(kEvents1379), Common, "/events[]", kSet},
+            {"event byte 1383", 1383, 1, 1, &kEventBits, Events(kEvents1383), Common, "/events[]", kSet},
+            {"event byte 1385", 1385, 1, 1, &kEventBits, Events(kEvents1385), Common, "/events[]", kSet},
+            {"event byte 1386", 1386, 1, 1, &kEveOfBattle, Events(kEvents1386), Common, "/events[]", kSet},
+            {"event byte 1401", 1401, 1, 1, &kEventBits, Events(kEvents1401), Common, "/events[]", kSet},
+            {"Valuables", 1209, 3, 1, &kValuables, Item(CheckList::clstItem, 0), Common, "/valuables[]", kSet},
+            {"InventoryCodes", kInventoryCodesOffset, 1, kInventoryPlaces, &kInventoryEntry, Cell(kInventoryGrid, 1),
+             Common, "/inventory[]",
+             Values({"code", 0, "item code: dump shows it as stored (up to 511); the window takes %"},
+                    {"name", 2, "the item's name"}, {"count", 1})},
         }));
 }();
 
