@@ -449,13 +449,6 @@ std::size_t Distance(std::string_view a, std::string_view b)
     return row[b.size()];
 }
 
-const Command* Find(std::string_view name)
-{
-    const auto it =
-        std::find_if(std::begin(kCommands), std::end(kCommands), [name](const Command& c) { return name == c.name; });
-    return it == std::end(kCommands) ? nullptr : it;
-}
-
 // A usage error: what was typed, and where to read how the command is used.
 class UsageError : public std::runtime_error {
 public:
@@ -465,14 +458,27 @@ public:
     {}
 };
 
-// What CLI11 would not name by itself: an unknown command (with the closest one) and an unknown option.
-void CheckTyped(const CLI::App& app, int argc, const char* const* argv)
+// Whether nothing was taken at the program's own level yet: neither its options nor anything it
+// could not place, such as "--" or an unknown option.
+bool NothingBefore(const CLI::App& app) { return app.parse_order().empty() && app.remaining().empty(); }
+
+// A word that comes first on the command line and names no command: the closest command (at most
+// two edits away) is suggested. CLI11 offers every such word to the program's positionals, so a
+// hidden one, which never takes a word, hears of it before CLI11 sets it aside; later on, or after
+// an option, the word is left to CLI11 as any other extra argument. A word that starts with "-" was
+// meant as an option (or standard input), not as a command.
+void RefuseUnknownCommand(CLI::App& app)
 {
-    if (argc < 2 || argv[1][0] == '-')
-        return;
-    const std::string typed = argv[1];
-    const Command* command = Find(typed);
-    if (command == nullptr) {
+    CLI::App* hidden = app.add_option_group("");
+    hidden->set_help_flag();
+    hidden->validate_positionals();
+    const auto unknownCommand = [&app, hidden](std::string& typed) {
+        if (!app.get_subcommands().empty() || !NothingBefore(app) || (!typed.empty() && typed.front() == '-')) {
+            // Nothing later is typed first, so the group has no more to hear; and CLI11 would take an
+            // empty word for the name of this nameless group and hand it the rest of the command line.
+            hidden->disabled();
+            return std::string("not a command typed first");
+        }
         std::string message = "'" + typed + "' is not a subcommand";
         const Command* closest = nullptr;
         std::size_t best = 3;  // at most two edits away
@@ -483,19 +489,62 @@ void CheckTyped(const CLI::App& app, int argc, const char* const* argv)
         if (closest != nullptr)
             message += "; did you mean '" + std::string(closest->name) + "'?";
         throw UsageError(message, {});
+    };
+    hidden->add_option("COMMAND")->check(CLI::Validator(unknownCommand, ""));
+}
+
+// The option an argument names, as the user reads it: a long one up to its "=".
+std::string OptionNamed(const std::string& argument) { return argument.substr(0, argument.find('=')); }
+
+// Whether the command has the option: a long one by its name, a short one by its first letter (the
+// letters after it are more flags, or its value).
+bool HasOption(const CLI::App& command, const std::string& name)
+{
+    return command.get_option_no_throw(name[1] == '-' ? name : name.substr(0, 2)) != nullptr;
+}
+
+// CLI11 keeps what it took from the command line, not how it was typed: "-qx" leaves "-x" over as
+// "-q -x" does, "--slot=-z" gives --slot the value "-z" as "--slot -z" does, and nothing tells which
+// of two came first. Only an argument typed as it stands, after the command and before "--", names an
+// option, so that is where the option a text CLI11 holds names is looked for; nothing else of the
+// arguments is read.
+std::optional<int> TypedAt(int argc, const char* const* argv, const std::string& name)
+{
+    for (int i = 2; i < argc && std::string_view(argv[i]) != "--"; ++i) {
+        if (OptionNamed(argv[i]) == name)
+            return i;
     }
-    const CLI::App* sub = app.get_subcommand(typed);
-    for (int i = 2; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--")
-            return;
-        if (arg.size() < 2 || arg[0] != '-' || arg == "-h" || arg == "--help")
+    return std::nullopt;
+}
+
+// The first option the command does not have among what CLI11 took after it: what it could not place
+// (in the command, in one of the command's own commands, or back at the program's level after "++"),
+// the program's own options it took there, and every value it gave an option or a positional
+// ("--slot -z" is an unknown option, not a slot). An unknown option is named before anything else
+// CLI11 found: it is what the user has to mend first.
+void RefuseUnknownOption(const CLI::App& app, const CLI::App& command, int argc, const char* const* argv)
+{
+    std::vector<std::string> held = app.remaining(true);
+    for (const CLI::Option* option : app.parse_order())
+        held.push_back(option->get_name());
+    for (const CLI::App* parsed = &command; parsed != nullptr;
+         parsed = parsed->get_subcommands().empty() ? nullptr : parsed->get_subcommands().front()) {
+        for (const CLI::Option* option : parsed->get_options()) {
+            const auto& results = option->results();
+            held.insert(held.end(), results.begin(), results.end());
+        }
+    }
+    std::optional<int> first;
+    for (const std::string& text : held) {
+        const std::string name = OptionNamed(text);
+        if (name.size() < 2 || name.front() != '-' || HasOption(command, name))
             continue;
-        const std::string name = arg.substr(0, arg.find('='));
-        const bool shortFlags = name[1] != '-';
-        if (sub->get_option_no_throw(shortFlags ? name.substr(0, 2) : name) == nullptr)
-            throw UsageError("unknown option '" + name + "' for " + typed, typed);
+        if (const auto at = TypedAt(argc, argv, name); at && (!first || *at < *first))
+            first = at;
     }
+    if (first)
+        throw UsageError("unknown option '" + OptionNamed(argv[*first]) + "' for " + command.get_name(),
+                         command.get_name());
 }
 
 // Whether the command line stopped where a command was still to be named: after the program's name,
@@ -532,30 +581,44 @@ int Run(int argc, const char* const* argv, Streams io, savedata::FileServices& f
                        "docs/save-json.md."));
 
     Runner chosen;
+    const CLI::App* typedFirst = nullptr;  // the command, when it is the first argument
     for (const Command& command : kCommands) {
         CLI::App* sub = app.add_subcommand(command.name, command.summary);
         sub->footer(Wrapped(command.about) + "\n\nExamples:\n" + Indented(command.examples));
         Runner run = command.define(*sub);
         sub->callback([&chosen, run] { chosen = run; });
+        sub->preparse_callback([&app, &typedFirst, sub](std::size_t) {
+            if (NothingBefore(app))
+                typedFirst = sub;
+        });
     }
+    RefuseUnknownCommand(app);
+    const auto refuseUnknownOption = [&] {
+        if (typedFirst != nullptr)
+            RefuseUnknownOption(app, *typedFirst, argc, argv);
+    };
 
     int status = kError;
     try {
-        CheckTyped(app, argc, argv);
         try {
             app.parse(argc, argv);
-        } catch (const CLI::CallForHelp& e) {
-            status = app.exit(e, io.out, io.err);
-        } catch (const CLI::CallForVersion& e) {
-            status = app.exit(e, io.out, io.err);
         } catch (const CLI::ParseError& e) {
-            const std::string command = argc >= 2 && Find(argv[1]) != nullptr ? argv[1] : "";
-            const bool lacksCommand = dynamic_cast<const CLI::RequiredError*>(&e) != nullptr && LacksSubcommand(app);
-            throw UsageError(lacksCommand ? "a subcommand is required: " + CommandNames() : std::string(e.what()),
-                             command);
+            refuseUnknownOption();
+            const bool asked = dynamic_cast<const CLI::CallForHelp*>(&e) != nullptr ||
+                               dynamic_cast<const CLI::CallForVersion*>(&e) != nullptr;
+            if (!asked) {
+                const bool lacksCommand =
+                    dynamic_cast<const CLI::RequiredError*>(&e) != nullptr && LacksSubcommand(app);
+                throw UsageError(lacksCommand ? "a subcommand is required: " + CommandNames() : std::string(e.what()),
+                                 typedFirst != nullptr ? typedFirst->get_name() : "");
+            }
+            status = app.exit(e, io.out, io.err);
         }
-        if (chosen)
+        // A command is chosen only once the whole command line parsed.
+        if (chosen) {
+            refuseUnknownOption();
             status = chosen({io, files});
+        }
     } catch (const UsageError& e) {
         // Its own lines: what was typed, then where to read how the command is used.
         io.err << kProgram << ": " << e.what() << '\n';
