@@ -49,6 +49,97 @@ INSTANTIATE_TEST_SUITE_P(
         Usage{"no_command", {}, {"subcommand is required", "info, check", "'solmerica-save --help'"}}),
     [](const auto& p) { return std::string(p.param.name); });
 
+struct Shape {
+    const char* name;
+    std::vector<std::string> args;  // FILE stands for a save file
+    int status;
+    std::vector<std::string> says;  // in what it printed (the error, or the help), in this order
+};
+void PrintTo(const Shape& s, std::ostream* os) { *os << s.name; }
+
+class CommandLineShapeTest : public CliTest, public ::testing::WithParamInterface<Shape> {};
+
+// What comes first decides: a word that names no command is refused whatever follows it, and help or
+// the version asked first is given whatever follows. In a command, an argument typed as an unknown
+// option is refused before anything else is looked at; a letter after a known flag ("-qx"), a value
+// joined to its option ("--slot=-z") and anything after "--" are not options of their own.
+TEST_P(CommandLineShapeTest, IsRefusedOrAnsweredAsTyped)
+{
+    const Bytes bytes = SaveBytes({1});
+    const std::string file = Write("x.srm", bytes);
+    std::vector<std::string> args;
+    for (const std::string& a : GetParam().args)
+        args.push_back(a == "FILE" ? file : a);
+    EXPECT_EQ(Run(args), GetParam().status);
+    const std::string& printed = GetParam().status == kSuccess ? out : err;
+    EXPECT_EQ((GetParam().status == kSuccess ? err : out), "");
+    std::size_t at = 0;
+    for (const std::string& part : GetParam().says) {
+        const auto found = printed.find(part, at);
+        EXPECT_NE(found, std::string::npos) << "\"" << part << "\" in: " << printed;
+        at = found == std::string::npos ? at : found + part.size();
+    }
+    EXPECT_EQ(Read(file), bytes);
+}
+
+constexpr const char* kInfooRefused =
+    "'infoo' is not a subcommand; did you mean 'info'?\nsee 'solmerica-save --help'\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, CommandLineShapeTest,
+    ::testing::Values(
+        Shape{"unknown_command_then_help", {"infoo", "--help"}, kError, {kInfooRefused}},
+        Shape{"help_then_unknown_command", {"--help", "infoo"}, kSuccess, {"Usage: solmerica-save [OPTIONS]"}},
+        Shape{"unknown_command_then_version", {"infoo", "--version"}, kError, {kInfooRefused}},
+        Shape{"version_then_unknown_command", {"--version", "infoo"}, kSuccess, {"solmerica-save "}},
+        Shape{"unknown_command_then_command", {"infoo", "info", "FILE"}, kError, {kInfooRefused}},
+        Shape{"option_then_word", {"-x", "infoo"}, kError, {"a subcommand is required: info,"}},
+        Shape{"dash_first", {"-"}, kError, {"a subcommand is required: info,"}},
+        Shape{"empty_word_first", {""}, kError, {"'' is not a subcommand\n"}},
+        Shape{"empty_word_after_help", {"--help", ""}, kSuccess, {"Usage: solmerica-save [OPTIONS]"}},
+        Shape{"empty_word_after_file", {"info", "FILE", "--", ""}, kError, {"not expected", "info --help"}},
+        Shape{"unknown_option_then_help", {"info", "--help", "-x"}, kError, {"unknown option '-x' for info"}},
+        Shape{"unknown_letter_after_flag",
+              {"check", "-qx", "FILE"},
+              kError,
+              {"The following argument was not expected: -x", "'solmerica-save check --help'"}},
+        Shape{"unknown_flag_apart", {"check", "-q", "-x", "FILE"}, kError, {"unknown option '-x' for check"}},
+        Shape{"unknown_letter_first", {"check", "-xq", "FILE"}, kError, {"unknown option '-xq' for check"}},
+        Shape{"unknown_letter_after_help", {"info", "-hx"}, kSuccess, {"Usage: solmerica-save info"}},
+        Shape{"option_as_value", {"dump", "FILE", "--slot", "-z"}, kError, {"unknown option '-z' for dump"}},
+        Shape{"negative_value", {"dump", "FILE", "--slot", "-1"}, kError, {"unknown option '-1' for dump"}},
+        Shape{"option_joined_as_value", {"dump", "FILE", "--slot=-z"}, kError, {"--slot: Value -z not in range"}},
+        Shape{"first_of_two_unknown", {"dump", "FILE", "--slot", "-z", "--bogus"}, kError, {"'-z' for dump"}},
+        Shape{"first_of_two_unknown_swapped",
+              {"dump", "FILE", "--bogus", "--slot", "-z"},
+              kError,
+              {"'--bogus' for dump"}},
+        Shape{"unknown_option_before_bad_slot",
+              {"dump", "FILE", "--slot", "x", "-z"},
+              kError,
+              {"unknown option '-z' for dump"}},
+        Shape{"dashed_file_after_two_dashes", {"info", "--", "-1"}, kError, {"-1: no such file"}},
+        Shape{"option_after_two_dashes",
+              {"info", "FILE", "--", "--bogus"},
+              kError,
+              {"The following argument was not expected: --bogus", "info --help"}},
+        Shape{"option_after_two_pluses",
+              {"info", "FILE", "++", "--bogus"},
+              kError,
+              {"unknown option '--bogus' for info"}},
+        Shape{"version_after_two_pluses",
+              {"info", "FILE", "++", "--version"},
+              kError,
+              {"unknown option '--version' for info"}},
+        Shape{"names_without_its_command",
+              {"names"},
+              kError,
+              {"a subcommand is required: info,", "'solmerica-save names --help'"}},
+        Shape{"names_misspelt", {"names", "itemz"}, kError, {"a subcommand is required", "names --help"}},
+        Shape{"names_unknown_option", {"names", "items", "--bogus"}, kError, {"unknown option '--bogus' for names"}},
+        Shape{"names_negative_character", {"names", "spells", "-3"}, kError, {"unknown option '-3' for names"}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 // The list of commands has a short line each; every command's help ends with its examples.
 TEST_F(CliTest, HelpListsEachCommandInALineAndEndsWithExamples)
 {
