@@ -493,14 +493,17 @@ void RefuseUnknownCommand(CLI::App& app)
     hidden->add_option("COMMAND")->check(CLI::Validator(unknownCommand, ""));
 }
 
+// Whether a text reads as an option: a "-" and more ("-" alone is standard input).
+bool LooksLikeOption(std::string_view text) { return text.size() >= 2 && text.front() == '-'; }
+
 // The option an argument names, as the user reads it: a long one up to its "=".
-std::string OptionNamed(const std::string& argument) { return argument.substr(0, argument.find('=')); }
+std::string OptionNamed(std::string_view argument) { return std::string(argument.substr(0, argument.find('='))); }
 
 // Whether the command has the option: a long one by its name, a short one by its first letter (the
 // letters after it are more flags, or its value).
 bool HasOption(const CLI::App& command, const std::string& name)
 {
-    return command.get_option_no_throw(name[1] == '-' ? name : name.substr(0, 2)) != nullptr;
+    return command.get_option_no_throw(name.starts_with("--") ? name : name.substr(0, 2)) != nullptr;
 }
 
 // CLI11 keeps what it took from the command line, not how it was typed: "-qx" leaves "-x" over as
@@ -511,7 +514,7 @@ bool HasOption(const CLI::App& command, const std::string& name)
 std::optional<int> TypedAt(int argc, const char* const* argv, const std::string& name)
 {
     for (int i = 2; i < argc && std::string_view(argv[i]) != "--"; ++i) {
-        if (OptionNamed(argv[i]) == name)
+        if (LooksLikeOption(argv[i]) && OptionNamed(argv[i]) == name)
             return i;
     }
     return std::nullopt;
@@ -537,7 +540,7 @@ void RefuseUnknownOption(const CLI::App& app, const CLI::App& command, int argc,
     std::optional<int> first;
     for (const std::string& text : held) {
         const std::string name = OptionNamed(text);
-        if (name.size() < 2 || name.front() != '-' || HasOption(command, name))
+        if (!LooksLikeOption(text) || HasOption(command, name))
             continue;
         if (const auto at = TypedAt(argc, argv, name); at && (!first || *at < *first))
             first = at;
