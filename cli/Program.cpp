@@ -508,9 +508,9 @@ bool HasOption(const CLI::App& command, const std::string& name)
 
 // CLI11 keeps what it took from the command line, not how it was typed: "-qx" leaves "-x" over as
 // "-q -x" does, "--slot=-z" gives --slot the value "-z" as "--slot -z" does, and nothing tells which
-// of two came first. Only an argument typed as it stands, after the command and before "--", names an
-// option, so that is where the option a text CLI11 holds names is looked for; nothing else of the
-// arguments is read.
+// of two came first. Only an argument typed as it stands, after the command (the first argument) and
+// before "--", names an option, so that is where the option a text CLI11 holds names is looked for;
+// nothing else of the arguments is read.
 std::optional<int> TypedAt(int argc, const char* const* argv, const std::string& name)
 {
     for (int i = 2; i < argc && std::string_view(argv[i]) != "--"; ++i) {
