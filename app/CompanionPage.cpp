@@ -23,24 +23,24 @@ void TFrmMain::RefreshSpellList(bool Rebuild) { savedata::RefreshSpellList(FSave
 
 bool TFrmMain::FillSpellList(bool rebuild)
 {
-    const int character = cmbChara->currentIndex();
+    const int character = Combo(savedata::Combo::cmbChara)->currentIndex();
     if (!rebuild && character == FShownCharacter)
         return false;
     FShownCharacter = character;
-    TCheckListBox* clstJutu = FLists[static_cast<std::size_t>(savedata::CheckList::clstJutu)];
+    TCheckListBox* clstJutu = List(savedata::CheckList::clstJutu);
     clstJutu->Clear();
     const auto spells = savedata::SpellList(character);
     for (std::string_view spell : spells)
         clstJutu->AddItem(ToQString(spell));
 
     const bool hasList = !spells.empty();
-    SetControlColor(clstJutu, hasList);
+    SetControlColor(*clstJutu, hasList);
     if (hasList)
         clstJutu->SetItemIndex(0);
     // Without a file the list stays unmarked and its buttons disabled.
     const bool buttonsOn = hasList && FileLoaded();
-    for (QPushButton* button : FSpellButtons) {
-        if (button != nullptr)
+    for (const FormPage* page : BuiltPages()) {
+        for (QPushButton* button : page->SpellButtons())
             button->setEnabled(buttonsOn);
     }
     return FileLoaded();

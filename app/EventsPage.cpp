@@ -59,9 +59,7 @@ void TFrmMain::sGrid3KeyDown(QObject* Sender, quint16& Key)
 
 void TFrmMain::EmptyInventoryRow(TStrColGrid& grid, int row)
 {
-    grid.SetCells(savedata::kCodeColumn, row, QStringLiteral("0"));
-    grid.SetCells(savedata::kCountColumn, row, QStringLiteral("0"));
-    grid.SetCells(savedata::kNameColumn, row, ItemNameText(0));
+    FormPage::EmptyInventoryRow(grid, row, ItemNameText(0));
 }
 
 void TFrmMain::btnSetItemClick(QObject*)

@@ -1,5 +1,6 @@
 // The main form's event binding: which handler each control's event reaches, through the one place
 // that stops what escapes a command before Qt's event loop.
+#include "app/FormPage.h"
 #include "app/FrmMain.h"
 #include "controls/CheckListBox.h"
 #include "controls/StrCGrid.h"
@@ -7,13 +8,16 @@
 #include "platform/EntryGuard.h"
 #include "platform/Types.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 
 #include <algorithm>
+#include <string_view>
 
 // ---- the one place that catches what escapes a command ----
 
@@ -52,61 +56,53 @@ void TFrmMain::BindMenu()
     }
 }
 
-void TFrmMain::BindControls(const QWidget* page)
+void TFrmMain::BindControls(const FormPage& page)
 {
-    auto onPage = [page](const QWidget* control) { return control != nullptr && page->isAncestorOf(control); };
-
-    for (const FileFamily& family : kFileFamilies) {
-        if (family.clicked == nullptr)
+    for (std::size_t family = 0; family < FormPage::kFileFamilies.size(); ++family) {
+        const auto click = std::find_if(kSharedClicks.begin(), kSharedClicks.end(), [&](const SharedClick& shared) {
+            return std::string_view(shared.prefix) == FormPage::kFileFamilies[family].prefix;
+        });
+        if (click == kSharedClicks.end())
             continue;
-        for (int n = family.first; n <= family.last; ++n) {
-            if (auto* button = Named<QPushButton>(QString::fromLatin1(family.prefix), n); onPage(button))
-                connect(button, &QPushButton::clicked, this,
-                        Guard([this, button, handler = family.clicked](bool) { (this->*handler)(button); }));
+        for (const auto& [number, button] : page.FileFamilyMembers(family)) {
+            if (qobject_cast<QRadioButton*>(button) != nullptr) {
+                // Only a button becoming checked is a click on it; choosing the checked one does nothing.
+                connect(button, &QAbstractButton::toggled, this,
+                        Guard([this, button, handler = click->clicked](bool checked) {
+                            if (checked)
+                                (this->*handler)(button);
+                        }));
+            } else {
+                connect(button, &QAbstractButton::clicked, this,
+                        Guard([this, button, handler = click->clicked](bool) { (this->*handler)(button); }));
+            }
         }
     }
-    if (onPage(btnSetItem))
-        connect(btnSetItem, &QPushButton::clicked, this, Guard([this](bool) { btnSetItemClick(btnSetItem); }));
+    if (QPushButton* btnSetItem = page.SetItemButton())
+        connect(btnSetItem, &QPushButton::clicked, this,
+                Guard([this, btnSetItem](bool) { btnSetItemClick(btnSetItem); }));
+    if (QComboBox* cmbChara = page.Combo(savedata::Combo::cmbChara))
+        connect(cmbChara, &QComboBox::activated, this, Guard([this, cmbChara](int) { cmbCharaClick(cmbChara); }));
 
-    for (int n = savedata::kFirstCompanion; n <= savedata::kLastCompanion; ++n) {
-        auto* radio = Named<QRadioButton>(QStringLiteral("rdoChara"), n);
-        if (!onPage(radio))
-            continue;
-        // Only a button becoming checked is a click on it; choosing the checked one does nothing.
-        connect(radio, &QRadioButton::toggled, this, Guard([this, radio](bool checked) {
-                    if (checked)
-                        rdoCharaClick(radio);
-                }));
-    }
-    if (onPage(cmbChara))
-        connect(cmbChara, &QComboBox::activated, this, Guard([this](int) { cmbCharaClick(cmbChara); }));
-
-    TCheckListBox* clstOugi = FLists[static_cast<std::size_t>(savedata::CheckList::clstOugi)];
-    if (onPage(clstOugi))
+    if (TCheckListBox* clstOugi = page.List(savedata::CheckList::clstOugi))
         clstOugi->OnClick = Guard([this](QObject* sender) { clstOugiClick(sender); });
-    TCheckListBox* clstEvnt = FLists[static_cast<std::size_t>(savedata::CheckList::clstEvnt)];
-    if (onPage(clstEvnt))
+    if (TCheckListBox* clstEvnt = page.List(savedata::CheckList::clstEvnt))
         clstEvnt->OnClickCheck = Guard([this](QObject* sender) { clstEvntClickCheck(sender); });
 
-    for (TStrColGrid* grid : FGrids) {
-        if (!onPage(grid))
-            continue;
+    for (const auto& [number, grid] : page.Grids()) {
         grid->OnGetEditText = Guard(
             [this](QObject* sender, int col, int row, QString& value) { sGridGetEditText(sender, col, row, value); });
         grid->OnKeyPress = Guard([this](QObject* sender, QChar& key) { sGridKeyPress(sender, key); });
         grid->OnSetEditText = Guard([this](QObject* sender, int col, int row, const QString& value) {
             sGridSetEditText(sender, col, row, value);
         });
-    }
-    if (TStrColGrid* inventory = Grid(savedata::kInventoryGrid); onPage(inventory)) {
-        inventory->OnKeyDown =
-            Guard([this](QObject* sender, quint16& key, TShiftState) { sGrid3KeyDown(sender, key); });
+        if (number == savedata::kInventoryGrid) {
+            grid->OnKeyDown = Guard([this](QObject* sender, quint16& key, TShiftState) { sGrid3KeyDown(sender, key); });
+        }
     }
 
-    for (TplEdit* box : FBoxes) {
-        if (!onPage(box))
-            continue;
-        connect(box, &QLineEdit::textChanged, this, Guard([this, box](const QString&) { txtChange(box); }));
+    for (const auto& [number, box] : page.Boxes()) {
+        connect(box, &QLineEdit::textChanged, this, Guard([this, box = box](const QString&) { txtChange(box); }));
         box->installEventFilter(this);  // double-click on every box, key-down on txtValue1
     }
 }
@@ -114,9 +110,8 @@ void TFrmMain::BindControls(const QWidget* page)
 bool TFrmMain::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Show) {
-        const auto page = std::find(FPages.begin(), FPages.end(), watched);
-        if (page != FPages.end())
-            RunGuarded([&] { EnsurePage(static_cast<int>(page - FPages.begin())); });
+        if (const int page = pCtrl->indexOf(qobject_cast<QWidget*>(watched)); page >= 0)
+            RunGuarded([&] { EnsurePage(page); });
     }
     auto* box = qobject_cast<TplEdit*>(watched);
     if (box == nullptr)

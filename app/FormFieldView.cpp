@@ -77,32 +77,23 @@ std::uint32_t TFrmMain::EditValue(int box) const { return savedata::TextToValue(
 
 void TFrmMain::SetEditValue(int box, std::uint32_t value) { Box(box)->setText(NumberText(value)); }
 
-bool TFrmMain::Checked(savedata::CheckList list, int item) const
-{
-    return FLists.at(static_cast<std::size_t>(list))->Checked(item);
-}
+bool TFrmMain::Checked(savedata::CheckList list, int item) const { return List(list)->Checked(item); }
 
-void TFrmMain::SetChecked(savedata::CheckList list, int item, bool checked)
-{
-    FLists.at(static_cast<std::size_t>(list))->SetChecked(item, checked);
-}
+void TFrmMain::SetChecked(savedata::CheckList list, int item, bool checked) { List(list)->SetChecked(item, checked); }
 
-int TFrmMain::ItemCount(savedata::CheckList list) const { return FLists.at(static_cast<std::size_t>(list))->Count(); }
+int TFrmMain::ItemCount(savedata::CheckList list) const { return List(list)->Count(); }
 
-int TFrmMain::ItemIndex(savedata::Combo combo) const
-{
-    return (combo == savedata::Combo::cmbChara ? cmbChara : cmbTitle)->currentIndex();
-}
+int TFrmMain::ItemIndex(savedata::Combo combo) const { return Combo(combo)->currentIndex(); }
 
 void TFrmMain::SetItemIndex(savedata::Combo combo, int index)
 {
     // An index outside the list selects nothing, as Windows combo boxes do; QComboBox does the same.
-    (combo == savedata::Combo::cmbChara ? cmbChara : cmbTitle)->setCurrentIndex(index);
+    Combo(combo)->setCurrentIndex(index);
 }
 
-bool TFrmMain::NpcChecked() const { return chkNpc->isChecked(); }
+bool TFrmMain::NpcChecked() const { return NpcBox()->isChecked(); }
 
-void TFrmMain::SetNpcChecked(bool checked) { chkNpc->setChecked(checked); }
+void TFrmMain::SetNpcChecked(bool checked) { NpcBox()->setChecked(checked); }
 
 void TFrmMain::SetSoubiCaption(int number, std::string_view caption) { ShowSoubiCaption(number, ToQString(caption)); }
 
@@ -110,17 +101,8 @@ void TFrmMain::SetSoubiItemName(int number, int code) { ShowSoubiCaption(number,
 
 void TFrmMain::ShowSoubiCaption(int number, const QString& caption)
 {
-    if (number < 1 || number > static_cast<int>(FSoubiLabels.size()))
-        return;
-    if (QLabel* label = FSoubiLabels[static_cast<std::size_t>(number - 1)]) {
-        label->setText(caption);
-        label->adjustSize();
-    }
+    if (QLabel* label = SoubiLabel(number))
+        FormPage::ShowCaption(*label, caption);
 }
 
-void TFrmMain::SetMasteryBoxEnabled(bool enabled)
-{
-    TplEdit* box = Box(savedata::kMasteryBox);
-    box->setEnabled(enabled);
-    SetControlColor(box, enabled);
-}
+void TFrmMain::SetMasteryBoxEnabled(bool enabled) { FormPage::EnableMasteryBox(*Box(savedata::kMasteryBox), enabled); }

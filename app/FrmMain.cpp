@@ -93,12 +93,11 @@ private:
 
 }  // namespace
 
-const std::array<TFrmMain::FileFamily, 3> TFrmMain::kFileFamilies{{
-    {"btnStatus", 1, 6, {}, &TFrmMain::btnStatusClick},
+const std::array<TFrmMain::SharedClick, 3> TFrmMain::kSharedClicks{{
+    {"btnStatus", &TFrmMain::btnStatusClick},
     // A radio button's click is its becoming checked.
-    {"rdoChara", savedata::kFirstCompanion, savedata::kLastCompanion, {}, nullptr},
-    // btnSelClst3 and 4 follow the spell list.
-    {"btnSelClst", 1, 6, {3, 4}, &TFrmMain::btnSelClstClick},
+    {"rdoChara", &TFrmMain::rdoCharaClick},
+    {"btnSelClst", &TFrmMain::btnSelClstClick},
 }};
 
 TFrmMain::TFrmMain(Prompter& prompter, savedata::FileServices& files, QWidget* parent)
@@ -124,13 +123,14 @@ TFrmMain::TFrmMain(Prompter& prompter, savedata::FileServices& files, QWidget* p
     pCtrl = findChild<QTabWidget*>(QStringLiteral("pCtrl"));
     // The wheel to the focused control only, Ctrl+Tab from every control: see FormInputFilter.
     FInputFilter = std::make_unique<FormInputFilter>(this, pCtrl);
-    for (int page = 0; page < FormLayout::kPageCount; ++page) {
-        FPages[static_cast<std::size_t>(page)] = findChild<QWidget*>(FormLayout::PageName(page));
-        // A page about to appear before the build after the first paint reached it is built as it is
-        // shown: before the switch looks for the control to move the focus to, so the focus lands
-        // where it would in a form built at once.
-        FPages[static_cast<std::size_t>(page)]->installEventFilter(this);
-    }
+    // A page about to appear before the build after the first paint reached it is built as it is
+    // shown: before the switch looks for the control to move the focus to, so the focus lands where
+    // it would in a form built at once.
+    for (int page = 0; page < FormLayout::kPageCount; ++page)
+        pCtrl->widget(page)->installEventFilter(this);
+    mnuSave = findChild<QAction*>(QStringLiteral("mnuSave"));
+    for (int n = 1; n <= static_cast<int>(FSlotEntries.size()); ++n)
+        FSlotEntries[static_cast<std::size_t>(n - 1)] = Named<QAction>(QStringLiteral("mnuSave"), n);
     BindMenu();
     AddPage(0);
     // A page made current in a form not on screen yet is built at once too.
@@ -138,37 +138,33 @@ TFrmMain::TFrmMain(Prompter& prompter, savedata::FileServices& files, QWidget* p
     FormCreate(this);
 }
 
-void TFrmMain::AddPage(int page)
+FormPage& TFrmMain::AddPage(int page)
 {
-    const std::size_t index = static_cast<std::size_t>(page);
-    if (index >= FPageBuilt.size() || FPageBuilt[index])
-        return;
-    FPageBuilt[index] = true;
-    FormLayout::BuildPage(this, page);
-    QWidget* pageWidget = FPages[index];
+    std::unique_ptr<FormPage>& built = FPages[static_cast<std::size_t>(page)];
+    built = std::make_unique<FormPage>(*this, page);
+    QWidget& pageWidget = built->Widget();
     // Controls added to a page on screen stay hidden until shown; on a hidden page they appear with it.
-    if (pageWidget->isVisible()) {
-        for (QWidget* control : pageWidget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (pageWidget.isVisible()) {
+        for (QWidget* control : pageWidget.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             control->show();
     }
-    CacheControls();
-    BindControls(pageWidget);
+    BindControls(*built);
     // Qt's focus chain follows the order of creation, page by page as they are built; the Tab key
     // goes in reading order, and a switch of pages moves the focus to the control after the focused
     // one on the new page, which must not depend on the order in which the pages were built.
     const std::vector<QWidget*> controls = FormLayout::ControlsInTabOrder(this);
     for (std::size_t i = 1; i < controls.size(); ++i)
         setTabOrder(controls[i - 1], controls[i]);
+    return *built;
 }
 
 void TFrmMain::EnsurePage(int page)
 {
-    const std::size_t index = static_cast<std::size_t>(page);
-    if (index >= FPageBuilt.size() || FPageBuilt[index])
+    if (page < 0 || page >= FormLayout::kPageCount || FPages[static_cast<std::size_t>(page)] != nullptr)
         return;
-    const QuietBuild quiet(!FPages[index]->isVisible());
-    AddPage(page);
-    ResetControls(FPages[index]);
+    const QuietBuild quiet(!pCtrl->widget(page)->isVisible());
+    FormPage* built = &AddPage(page);
+    ResetControls({&built, 1});
 }
 
 void TFrmMain::BuildPages()
@@ -179,7 +175,18 @@ void TFrmMain::BuildPages()
 
 bool TFrmMain::PagesBuilt() const
 {
-    return std::all_of(FPageBuilt.begin(), FPageBuilt.end(), [](bool built) { return built; });
+    return std::all_of(FPages.begin(), FPages.end(),
+                       [](const std::unique_ptr<FormPage>& page) { return page != nullptr; });
+}
+
+std::vector<FormPage*> TFrmMain::BuiltPages() const
+{
+    std::vector<FormPage*> built;
+    for (const std::unique_ptr<FormPage>& page : FPages) {
+        if (page != nullptr)
+            built.push_back(page.get());
+    }
+    return built;
 }
 
 TFrmMain::~TFrmMain()
@@ -191,42 +198,18 @@ TFrmMain::~TFrmMain()
         child->disconnect(this);
         child->removeEventFilter(this);
     }
-    for (TStrColGrid* grid : FGrids) {
-        if (grid == nullptr)
-            continue;
-        grid->OnGetEditText = nullptr;
-        grid->OnKeyPress = nullptr;
-        grid->OnSetEditText = nullptr;
-        grid->OnKeyDown = nullptr;
+    for (const FormPage* page : BuiltPages()) {
+        for (const auto& [number, grid] : page->Grids()) {
+            grid->OnGetEditText = nullptr;
+            grid->OnKeyPress = nullptr;
+            grid->OnSetEditText = nullptr;
+            grid->OnKeyDown = nullptr;
+        }
+        for (const auto& [list, box] : page->Lists()) {
+            box->OnClick = nullptr;
+            box->OnClickCheck = nullptr;
+        }
     }
-    for (TCheckListBox* list : FLists) {
-        if (list == nullptr)
-            continue;
-        list->OnClick = nullptr;
-        list->OnClickCheck = nullptr;
-    }
-}
-
-// nullptr for the controls of a page not built yet.
-void TFrmMain::CacheControls()
-{
-    for (int n = 1; n <= static_cast<int>(FGrids.size()); ++n)
-        FGrids[static_cast<std::size_t>(n - 1)] = Named<TStrColGrid>(QStringLiteral("sGrid"), n);
-    for (int n = 1; n <= static_cast<int>(FBoxes.size()); ++n)
-        FBoxes[static_cast<std::size_t>(n - 1)] = Named<TplEdit>(QStringLiteral("txtValue"), n);
-    for (std::size_t i = 0; i < FLists.size(); ++i)
-        FLists[i] = findChild<TCheckListBox*>(ToQString(savedata::kCheckListNames[i]));
-    for (int n = 1; n <= static_cast<int>(FSoubiLabels.size()); ++n)
-        FSoubiLabels[static_cast<std::size_t>(n - 1)] = Named<QLabel>(QStringLiteral("lblSoubi"), n);
-    cmbChara = findChild<QComboBox*>(QStringLiteral("cmbChara"));
-    cmbTitle = findChild<QComboBox*>(QStringLiteral("cmbTitle"));
-    chkNpc = findChild<QCheckBox*>(QStringLiteral("chkNpc"));
-    mnuSave = findChild<QAction*>(QStringLiteral("mnuSave"));
-    btnSetItem = findChild<QPushButton*>(QStringLiteral("btnSetItem"));
-    for (int n = 1; n <= static_cast<int>(FSlotEntries.size()); ++n)
-        FSlotEntries[static_cast<std::size_t>(n - 1)] = Named<QAction>(QStringLiteral("mnuSave"), n);
-    for (std::size_t i = 0; i < FSpellButtons.size(); ++i)
-        FSpellButtons[i] = Named<QPushButton>(QStringLiteral("btnSelClst"), 3 + static_cast<int>(i));
 }
 
 void TFrmMain::paintEvent(QPaintEvent* event)
@@ -261,23 +244,6 @@ void TFrmMain::FormCreate(QObject*)
     ResetView();
 }
 
-void TFrmMain::SetControlColor(QWidget* control, bool window)
-{
-    constexpr QPalette::ColorGroup kGroups[] = {QPalette::Active, QPalette::Inactive, QPalette::Disabled};
-    const QColor color = ColorToQColor(window ? clWindow : clBtnFace);
-    // Every load sets the colour again, mostly to what it already is; Qt would work out the whole
-    // palette only to find nothing changed.
-    const QPalette& current = control->palette();
-    if (std::all_of(std::begin(kGroups), std::end(kGroups), [&](QPalette::ColorGroup group) {
-            return current.isBrushSet(group, QPalette::Base) && current.color(group, QPalette::Base) == color;
-        }))
-        return;
-    QPalette palette = current;
-    for (QPalette::ColorGroup group : kGroups)
-        palette.setColor(group, QPalette::Base, color);
-    control->setPalette(palette);
-}
-
 void TFrmMain::ResetView()
 {
     EnableSlotEntries({});
@@ -285,75 +251,13 @@ void TFrmMain::ResetView()
     FShownCharacter = 0;
     FSkillIndex = 0;
     DescribeMasteryBox();
-    ResetControls(this);
+    ResetControls(BuiltPages());
 }
 
-void TFrmMain::ResetControls(const QWidget* scope)
+void TFrmMain::ResetControls(std::span<FormPage* const> pages)
 {
     // A page not built yet has no controls, and is built in this state.
-    auto in = [this, scope](const QWidget* control) { return InScope(scope, control); };
-    const QString zero = QStringLiteral("0");
-    using savedata::kLabelColumn, savedata::kValueColumn;
-    for (int number : {savedata::kLeadGrid, savedata::kCompanionGrid}) {
-        TStrColGrid* grid = Grid(number);
-        if (!in(grid))
-            continue;
-        grid->SetCells(kValueColumn, 0, QStringLiteral("値"));
-        for (int row = 1; row < grid->RowCount(); ++row) {
-            grid->SetCells(kLabelColumn, row, ToQString(savedata::StatLabels[static_cast<std::size_t>(row - 1)]));
-            grid->SetCells(kValueColumn, row, zero);
-        }
-    }
-    TStrColGrid* inventory = Grid(savedata::kInventoryGrid);
-    const QString noItem = ToQString(savedata::ItemName(0));
-    if (in(inventory)) {
-        inventory->SetCells(savedata::kCodeColumn, 0, QStringLiteral("Code"));
-        inventory->SetCells(savedata::kCountColumn, 0, QStringLiteral("数"));
-        inventory->SetCells(savedata::kNameColumn, 0, QStringLiteral("アイテム名"));
-        for (int row = 1; row < inventory->RowCount(); ++row) {
-            inventory->SetCells(kLabelColumn, row, QStringLiteral("持物%1").arg(row, 3, 10, QLatin1Char('0')));
-            EmptyInventoryRow(*inventory, row);
-        }
-    }
-
-    for (savedata::CheckList list :
-         {savedata::CheckList::clstOugi, savedata::CheckList::clstItem, savedata::CheckList::clstEvnt}) {
-        TCheckListBox* box = FLists[static_cast<std::size_t>(list)];
-        if (!in(box))
-            continue;
-        for (int item = 0; item < box->Count(); ++item)
-            box->SetChecked(item, false);
-    }
-    for (int n = 1; n <= static_cast<int>(FSoubiLabels.size()); ++n) {
-        if (in(FSoubiLabels[static_cast<std::size_t>(n - 1)]))
-            ShowSoubiCaption(n, noItem);
-    }
-    for (TplEdit* box : FBoxes) {
-        if (in(box))
-            box->setText(zero);
-    }
-    EnableFileFamilies(false, scope);
-
-    TCheckListBox* clstJutu = FLists[static_cast<std::size_t>(savedata::CheckList::clstJutu)];
-    if (in(clstJutu)) {
-        clstJutu->Clear();
-        SetControlColor(clstJutu, false);
-    }
-    if (in(Box(savedata::kMasteryBox)))
-        SetMasteryBoxEnabled(false);
-    if (in(chkNpc))
-        chkNpc->setChecked(false);
-    if (in(btnSetItem))
-        btnSetItem->setEnabled(false);
-    for (QComboBox* combo : {cmbChara, cmbTitle}) {
-        if (in(combo))
-            combo->setCurrentIndex(0);
-    }
-    for (savedata::CheckList list :
-         {savedata::CheckList::clstItem, savedata::CheckList::clstEvnt, savedata::CheckList::clstOugi}) {
-        if (TCheckListBox* box = FLists[static_cast<std::size_t>(list)]; in(box))
-            box->SetItemIndex(0);
-    }
+    FormPage::Empty(pages, {QStringLiteral("0"), ToQString(savedata::ItemName(0))});
 }
 
 // ---- load and store ----
@@ -388,22 +292,12 @@ void TFrmMain::MarkSlotEntry(QAction* entry)
         entry->setChecked(true);
 }
 
-bool TFrmMain::InScope(const QWidget* scope, const QWidget* control) const
+void TFrmMain::EnableFileFamilies()
 {
-    return control != nullptr && (scope == this || scope->isAncestorOf(control));
-}
-
-void TFrmMain::EnableFileFamilies(bool enabled, const QWidget* scope)
-{
-    for (const FileFamily& family : kFileFamilies) {
-        for (int n = family.first; n <= family.last; ++n) {
-            const bool followsOther =
-                std::find(family.followOthers.begin(), family.followOthers.end(), n) != family.followOthers.end();
-            if (enabled && followsOther)
-                continue;
-            if (auto* control = Named<QWidget>(QString::fromLatin1(family.prefix), n); InScope(scope, control))
-                control->setEnabled(enabled);
-        }
+    const std::vector<FormPage*> pages = BuiltPages();
+    for (std::size_t family = 0; family < FormPage::kFileFamilies.size(); ++family) {
+        for (const FormPage* page : pages)
+            page->EnableFileFamily(family, true);
     }
 }
 
@@ -413,9 +307,11 @@ void TFrmMain::FinishGridEdit()
     pCtrl->setFocus(Qt::OtherFocusReason);
     // While the window is not the active one Qt only notes the new focus widget and the grid is
     // never told; closing the editor directly reports the same final text.
-    for (TStrColGrid* grid : FGrids) {
-        if (grid != nullptr && grid->EditorMode())
-            grid->SetEditorMode(false);
+    for (const FormPage* page : BuiltPages()) {
+        for (const auto& [number, grid] : page->Grids()) {
+            if (grid->EditorMode())
+                grid->SetEditorMode(false);
+        }
     }
 }
 
@@ -460,9 +356,9 @@ void TFrmMain::mnuOpenClick(QObject*)
     LoadSequence();
 
     mnuSave->setEnabled(true);
-    btnSetItem->setEnabled(true);
+    SetItemButton()->setEnabled(true);
     // txtValue1 follows the selected skill.
-    EnableFileFamilies(true, this);
+    EnableFileFamilies();
 }
 
 void TFrmMain::mnuSaveClick(QObject*)

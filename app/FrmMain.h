@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/FormLayout.h"
+#include "app/FormPage.h"
 #include "savedata/FieldView.h"
 #include "savedata/SaveFile.h"
 
@@ -10,8 +11,10 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class FormInputFilter;
@@ -31,7 +34,8 @@ class TplEdit;
 // Handlers named like the form's events take the sending control; shared handlers find a family's
 // members by composing the family's name with the member's number. Its fields carry the form's F
 // prefix (FCompanionNo, FSave); the controls it remembers keep their names in the form description
-// (pCtrl, cmbChara), as the form's published controls do.
+// (pCtrl, mnuSave), as the form's published controls do; each built page remembers its own
+// (FormPage).
 class TFrmMain : public QMainWindow, public savedata::FieldView {
 public:
     explicit TFrmMain(Prompter& prompter, savedata::FileServices& files = savedata::SystemFileServices(),
@@ -126,13 +130,13 @@ protected:
 private:
     // Creates page `page`'s controls and binds their events; their contents are the form's
     // description, which ResetControls turns into the empty state where that differs.
-    void AddPage(int page);
+    FormPage& AddPage(int page);
     void EnsurePage(int page);
     void BindMenu();
-    void BindControls(const QWidget* page);
-    void CacheControls();
-    // The empty state of the controls inside `scope` (a page, or the whole form).
-    void ResetControls(const QWidget* scope);
+    void BindControls(const FormPage& page);
+    // The empty state of the controls of `pages`.
+    void ResetControls(std::span<FormPage* const> pages);
+    std::vector<FormPage*> BuiltPages() const;
     template <typename Handler>
     auto Guard(Handler handler);
     // The member of a family: its name is the family's prefix and the decimal number; nullptr when
@@ -147,14 +151,52 @@ private:
     void EnableSlotEntries(const std::array<bool, 3>& enabled);
     // The check mark on `entry` alone; nullptr: on none.
     void MarkSlotEntry(QAction* entry);
-    // The families of controls that need a loaded file, inside `scope`: disabled, or enabled but for
-    // the members that follow something else.
-    void EnableFileFamilies(bool enabled, const QWidget* scope);
-    bool InScope(const QWidget* scope, const QWidget* control) const;
-    // The remembered sGrid<number> and txtValue<number> (savedata's kLeadGrid .., kMasteryBox ..);
-    // nullptr while their page is not built.
-    TStrColGrid* Grid(int number) const { return FGrids.at(static_cast<std::size_t>(number - 1)); }
-    TplEdit* Box(int number) const { return FBoxes.at(static_cast<std::size_t>(number - 1)); }
+    // The families of controls that need a loaded file: enabled, but for the members that follow
+    // something else.
+    void EnableFileFamilies();
+
+    // A control as the page that holds it has it; nullptr while that page is not built.
+    template <typename Get>
+    auto Held(Get get) const -> decltype(get(std::declval<const FormPage&>()))
+    {
+        for (const std::unique_ptr<FormPage>& page : FPages) {
+            if (page == nullptr)
+                continue;
+            if (auto* control = get(*page))
+                return control;
+        }
+        return nullptr;
+    }
+    // sGrid<number> and txtValue<number> (savedata's kLeadGrid .., kMasteryBox ..), and the others
+    // that the walks and handlers reach by name.
+    TStrColGrid* Grid(int number) const
+    {
+        return Held([number](const FormPage& page) { return page.Grid(number); });
+    }
+    TplEdit* Box(int number) const
+    {
+        return Held([number](const FormPage& page) { return page.Box(number); });
+    }
+    TCheckListBox* List(savedata::CheckList list) const
+    {
+        return Held([list](const FormPage& page) { return page.List(list); });
+    }
+    QComboBox* Combo(savedata::Combo combo) const
+    {
+        return Held([combo](const FormPage& page) { return page.Combo(combo); });
+    }
+    QLabel* SoubiLabel(int number) const
+    {
+        return Held([number](const FormPage& page) { return page.SoubiLabel(number); });
+    }
+    QCheckBox* NpcBox() const
+    {
+        return Held([](const FormPage& page) { return page.NpcBox(); });
+    }
+    QPushButton* SetItemButton() const
+    {
+        return Held([](const FormPage& page) { return page.SetItemButton(); });
+    }
     void FinishGridEdit();
     // The texts of a number and of an item code's name as the window shows them; the frequent ones are
     // converted once and then shared by every cell, box and label that shows them.
@@ -162,7 +204,6 @@ private:
     QString ItemNameText(int code);
     // lblSoubi<number> shows the caption, sized to it; a number without a label does nothing.
     void ShowSoubiCaption(int number, const QString& caption);
-    void SetControlColor(QWidget* control, bool window);
     // The mastery box's description names the skill whose mastery it holds, for assistive technology.
     void DescribeMasteryBox();
     // An inventory place holding nothing: code 0, count 0, "（なし）".
@@ -182,35 +223,20 @@ private:
     bool FCentred = false;
     bool FIdleBuildQueued = false;
     std::unique_ptr<FormInputFilter> FInputFilter;
-    std::array<bool, FormLayout::kPageCount> FPageBuilt{};
 
-    // A family of controls that needs a loaded file: the empty state disables it and a successful open
-    // enables it, but for the members that follow something else; buttons with a shared handler are
-    // bound to it by name.
-    struct FileFamily {
+    // The buttons of the file families with a handler of their own, bound to it by name.
+    struct SharedClick {
         const char* prefix;
-        int first, last;
-        std::array<int, 2> followOthers;      // members an open leaves alone; 0 for none
-        void (TFrmMain::*clicked)(QObject*);  // nullptr: bound by itself
+        void (TFrmMain::*clicked)(QObject*);
     };
-    static const std::array<FileFamily, 3> kFileFamilies;
+    static const std::array<SharedClick, 3> kSharedClicks;
 
     QTabWidget* pCtrl = nullptr;
-    std::array<QWidget*, FormLayout::kPageCount> FPages{};
-    std::array<TStrColGrid*, savedata::kGridCount> FGrids{};
-    std::array<TplEdit*, savedata::kBoxCount> FBoxes{};
-    std::array<TCheckListBox*, savedata::kCheckListNames.size()> FLists{};  // in the order of savedata::CheckList
-    // lblSoubi1..14, looked up once: a load sets all fourteen, and a search by name walks the
-    // whole tree of controls each time. nullptr where the form has no such label.
-    std::array<QLabel*, savedata::kSoubiLabelCount> FSoubiLabels{};
-    QComboBox* cmbChara = nullptr;
-    QComboBox* cmbTitle = nullptr;
-    QCheckBox* chkNpc = nullptr;
+    // The pages in their order; nullptr for a page not built yet.
+    std::array<std::unique_ptr<FormPage>, FormLayout::kPageCount> FPages;
     QAction* mnuSave = nullptr;
-    QPushButton* btnSetItem = nullptr;
-    // Looked up once like the labels above: the load and store paths ask for them every time.
-    std::array<QAction*, 3> FSlotEntries{};       // mnuSave1..3
-    std::array<QPushButton*, 2> FSpellButtons{};  // btnSelClst3, 4: they follow the spell list
+    // Looked up once: the load and store paths ask for them every time.
+    std::array<QAction*, 3> FSlotEntries{};  // mnuSave1..3
 
     // A load shows a thousand texts, most of them again and again ("0", "（なし）", small counts, item
     // codes and names). Numbers below kSharedNumbers and every item name are converted on first use

@@ -65,7 +65,7 @@ void TFrmMain::btnSelClstClick(QObject* Sender)
     for (const Action& action : kActions) {
         if (action.tag != tag)
             continue;
-        TCheckListBox* list = FLists[static_cast<std::size_t>(action.list)];
+        TCheckListBox* list = List(action.list);
         if (list == nullptr)
             return;
         for (int item = 0; item < list->Count(); ++item) {
