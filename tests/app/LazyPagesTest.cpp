@@ -4,6 +4,7 @@
 // once; a page shown early is on screen whole; a load fills pages that were never built; and the
 // build pending after the first paint neither repeats nor outlives the form.
 #include "FormSnapshot.h"
+#include "SlotOffsets.h"
 #include "SrmBuilder.h"
 #include "app/FrmMain.h"
 #include "app/ScriptedPrompter.h"
@@ -11,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -204,6 +206,51 @@ TEST_F(LazyPagesTest, ALoadFillsPagesNeverBuiltAndTheLaterBuildKeepsWhatItFilled
     QApplication::processEvents();
     ShowAndSettle(*form);
     EXPECT_EQ(FormSnapshot::Difference(AfterVisitingEveryPage(*form), reference), "");
+}
+
+// A refused file empties the window: every page that is built, whichever they are at that moment,
+// and the pages built afterwards start empty too. Either way the window is the one a fresh form shows.
+TEST_F(LazyPagesTest, ARefusedFileLeavesEveryPageAsAFreshFormShowsIt)
+{
+    const QStringList reference = BuiltAtOnce(NewForm());
+    // Every page filled, the equipment labels of both character pages with items' names too.
+    SrmBuilder filled;
+    filled.Pattern().Valid(1);
+    for (int k = 0; k < 7; ++k) {
+        filled.Put(1, slot::kLeadEquipment + 2 * k, 2, static_cast<std::uint32_t>(1 + k));
+        filled.Put(1, slot::Companion(2) + slot::kCompanionEquipment + 2 * k, 2, static_cast<std::uint32_t>(11 + k));
+    }
+    const QString loaded = filled.WriteTo(dir, QStringLiteral("filled.srm"));
+    const QString tooSmall = SrmBuilder(100).WriteTo(dir, QStringLiteral("small.srm"));
+    struct Case {
+        const char* name;
+        std::function<void(TFrmMain&)> before;
+    };
+    const Case cases[] = {
+        {"every page built and filled by a load",
+         [this, &loaded](TFrmMain& form) {
+             ShowAndSettle(form);
+             Open(form, loaded);
+             ASSERT_TRUE(form.FileLoaded());
+             ASSERT_NE(form.findChild<QLabel*>(QStringLiteral("lblSoubi14"))->text(), QStringLiteral("（なし）"));
+         }},
+        {"only the first page built", [](TFrmMain& form) { ShowWithoutPaint(form); }},
+        {"the first and the third page built",
+         [](TFrmMain& form) {
+             ShowWithoutPaint(form);
+             ShowPage(form, 2);
+             ShowPage(form, 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto form = NewForm();
+        c.before(*form);
+        Open(*form, tooSmall);
+        ASSERT_FALSE(form->FileLoaded());
+        ShowAndSettle(*form);
+        EXPECT_EQ(FormSnapshot::Difference(AfterVisitingEveryPage(*form), reference), "");
+    }
 }
 
 // The build scheduled by the first paint belongs to the form: a form closed and destroyed before the
