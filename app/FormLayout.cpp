@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -685,6 +686,41 @@ std::vector<QWidget*> ControlsInTabOrder(const QMainWindow* form)
             controls.push_back(control);
     }
     return controls;
+}
+
+int PageHolding(std::string_view name)
+{
+    int page = -1;
+    auto lookIn = [&](const auto& table) {
+        for (const auto& desc : table) {
+            if (name == desc.box.name)
+                page = PageIndexOf(desc.box.parent);
+        }
+    };
+    lookIn(kGroups);
+    lookIn(kGrids);
+    lookIn(kLists);
+    lookIn(kCombos);
+    lookIn(kNpc);
+    lookIn(kLabels);
+    lookIn(kButtons);
+    lookIn(kEdits);
+    lookIn(kRadios);
+    // The controls the build numbers itself.
+    auto named = [name](const char* prefix, int number) { return name == prefix + std::to_string(number); };
+    for (const EquipmentColumn& column : kEquipmentColumns) {
+        for (int number = column.firstNumber; number < column.firstNumber + kEquipmentSlots; ++number) {
+            if (named("lblscap", number) || named("lblSoubi", number))
+                page = PageIndexOf(column.page);
+        }
+    }
+    for (int statusPage = 0; statusPage < kStatusPages; ++statusPage) {
+        for (int k = 0; k < kStatusPerPage; ++k) {
+            if (named("btnStatus", statusPage * kStatusPerPage + k + 1))
+                page = statusPage;
+        }
+    }
+    return page;
 }
 
 void Build(QMainWindow* form)

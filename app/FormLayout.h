@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <string_view>
 #include <vector>
 
 class QMainWindow;
@@ -26,6 +27,10 @@ void BuildPage(QMainWindow* form, int page);
 // The focusable controls of the pages built so far in the order the Tab key visits them: page by
 // page, each in reading order.
 std::vector<QWidget*> ControlsInTabOrder(const QMainWindow* form);
+
+// The page (0 for the first) that holds the control named `name`, built or not; -1 for a name the
+// pages do not hold.
+int PageHolding(std::string_view name);
 
 // The frame and every page.
 void Build(QMainWindow* form);

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
 
 namespace {
 
@@ -46,7 +47,31 @@ Family<T> FindNamed(const QWidget& page, const Names& names)
     return family;
 }
 
+// The names of the controls the form reaches by number or name: a family's prefix and the number.
+constexpr const char* kGridPrefix = "sGrid";
+constexpr const char* kBoxPrefix = "txtValue";
+constexpr const char* kSoubiLabelPrefix = "lblSoubi";
 constexpr std::string_view kComboNames[] = {"cmbChara", "cmbTitle"};  // in the order of savedata::Combo
+constexpr std::string_view kNpcName = "chkNpc";
+constexpr std::string_view kSetItemName = "btnSetItem";
+
+template <std::size_t N>
+std::array<int, N> HomesOf(const char* prefix)
+{
+    std::array<int, N> homes{};
+    for (std::size_t i = 0; i < N; ++i)
+        homes[i] = FormLayout::PageHolding(prefix + std::to_string(i + 1));
+    return homes;
+}
+
+template <std::size_t N, typename Names>
+std::array<int, N> HomesOfNames(const Names& names)
+{
+    std::array<int, N> homes{};
+    for (std::size_t i = 0; i < N; ++i)
+        homes[i] = FormLayout::PageHolding(names[i]);
+    return homes;
+}
 
 }  // namespace
 
@@ -62,13 +87,13 @@ FormPage::FormPage(QMainWindow& form, int index)
 {
     FormLayout::BuildPage(&form, index);
     const QWidget& page = *FWidget;
-    FGrids = FindFamily<TStrColGrid>(page, QStringLiteral("sGrid"), 1, savedata::kGridCount);
-    FBoxes = FindFamily<TplEdit>(page, QStringLiteral("txtValue"), 1, savedata::kBoxCount);
+    FGrids = FindFamily<TStrColGrid>(page, QString::fromLatin1(kGridPrefix), 1, savedata::kGridCount);
+    FBoxes = FindFamily<TplEdit>(page, QString::fromLatin1(kBoxPrefix), 1, savedata::kBoxCount);
     FLists = FindNamed<TCheckListBox>(page, savedata::kCheckListNames);
-    FSoubiLabels = FindFamily<QLabel>(page, QStringLiteral("lblSoubi"), 1, savedata::kSoubiLabelCount);
+    FSoubiLabels = FindFamily<QLabel>(page, QString::fromLatin1(kSoubiLabelPrefix), 1, savedata::kSoubiLabelCount);
     FCombos = FindNamed<QComboBox>(page, kComboNames);
-    chkNpc = page.findChild<QCheckBox*>(QStringLiteral("chkNpc"));
-    btnSetItem = page.findChild<QPushButton*>(QStringLiteral("btnSetItem"));
+    chkNpc = page.findChild<QCheckBox*>(ToQString(kNpcName));
+    btnSetItem = page.findChild<QPushButton*>(ToQString(kSetItemName));
     for (const Numbered<QPushButton>& button : FindFamily<QPushButton>(page, QStringLiteral("btnSelClst"), 3, 4))
         FSpellButtons.push_back(button.control);
     for (std::size_t f = 0; f < kFileFamilies.size(); ++f) {
@@ -76,6 +101,20 @@ FormPage::FormPage(QMainWindow& form, int index)
         FFileFamilies[f] =
             FindFamily<QAbstractButton>(page, QString::fromLatin1(family.prefix), family.first, family.last);
     }
+}
+
+const FormPage::Homes& FormPage::ControlHomes()
+{
+    static const Homes homes{
+        HomesOf<savedata::kGridCount>(kGridPrefix),
+        HomesOf<savedata::kBoxCount>(kBoxPrefix),
+        HomesOfNames<savedata::kCheckListNames.size()>(savedata::kCheckListNames),
+        HomesOf<savedata::kSoubiLabelCount>(kSoubiLabelPrefix),
+        HomesOfNames<std::size(kComboNames)>(kComboNames),
+        FormLayout::PageHolding(kNpcName),
+        FormLayout::PageHolding(kSetItemName),
+    };
+    return homes;
 }
 
 void FormPage::EnableFileFamily(std::size_t family, bool enabled) const

@@ -79,6 +79,18 @@ public:
     const Family<QAbstractButton>& FileFamilyMembers(std::size_t family) const { return FFileFamilies[family]; }
     void EnableFileFamily(std::size_t family, bool enabled) const;
 
+    // The page (its index) that holds each control the form reaches by number or name, built or not;
+    // -1 for a number no page holds.
+    struct Homes {
+        std::array<int, savedata::kGridCount> grids;
+        std::array<int, savedata::kBoxCount> boxes;
+        std::array<int, savedata::kCheckListNames.size()> lists;  // in the order of savedata::CheckList
+        std::array<int, savedata::kSoubiLabelCount> soubiLabels;
+        std::array<int, 2> combos;  // in the order of savedata::Combo
+        int npc, setItem;
+    };
+    static const Homes& ControlHomes();
+
     // The texts of the empty state, made once for all the pages it is set on.
     struct EmptyTexts {
         QString zero;

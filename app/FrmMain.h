@@ -155,47 +155,52 @@ private:
     // something else.
     void EnableFileFamilies();
 
-    // A control as the page that holds it has it; nullptr while that page is not built.
+    // A control as the page that holds it, page number `home`, has it; nullptr while that page is not
+    // built.
     template <typename Get>
-    auto Held(Get get) const -> decltype(get(std::declval<const FormPage&>()))
+    auto Held(int home, Get get) const -> decltype(get(std::declval<const FormPage&>()))
     {
-        for (const std::unique_ptr<FormPage>& page : FPages) {
-            if (page == nullptr)
-                continue;
-            if (auto* control = get(*page))
-                return control;
-        }
-        return nullptr;
+        const FormPage* page = home >= 0 ? FPages.at(static_cast<std::size_t>(home)).get() : nullptr;
+        return page != nullptr ? get(*page) : nullptr;
     }
+    static const FormPage::Homes& Homes() { return FormPage::ControlHomes(); }
     // sGrid<number> and txtValue<number> (savedata's kLeadGrid .., kMasteryBox ..), and the others
-    // that the walks and handlers reach by name.
+    // that the walks and handlers reach by number or name.
     TStrColGrid* Grid(int number) const
     {
-        return Held([number](const FormPage& page) { return page.Grid(number); });
+        return Held(Homes().grids.at(static_cast<std::size_t>(number - 1)),
+                    [number](const FormPage& page) { return page.Grid(number); });
     }
     TplEdit* Box(int number) const
     {
-        return Held([number](const FormPage& page) { return page.Box(number); });
+        return Held(Homes().boxes.at(static_cast<std::size_t>(number - 1)),
+                    [number](const FormPage& page) { return page.Box(number); });
     }
     TCheckListBox* List(savedata::CheckList list) const
     {
-        return Held([list](const FormPage& page) { return page.List(list); });
+        return Held(Homes().lists.at(static_cast<std::size_t>(list)),
+                    [list](const FormPage& page) { return page.List(list); });
     }
     QComboBox* Combo(savedata::Combo combo) const
     {
-        return Held([combo](const FormPage& page) { return page.Combo(combo); });
+        return Held(Homes().combos.at(static_cast<std::size_t>(combo)),
+                    [combo](const FormPage& page) { return page.Combo(combo); });
     }
+    // nullptr for a number without a label, as for one on a page not built.
     QLabel* SoubiLabel(int number) const
     {
-        return Held([number](const FormPage& page) { return page.SoubiLabel(number); });
+        if (number < 1 || number > savedata::kSoubiLabelCount)
+            return nullptr;
+        return Held(Homes().soubiLabels[static_cast<std::size_t>(number - 1)],
+                    [number](const FormPage& page) { return page.SoubiLabel(number); });
     }
     QCheckBox* NpcBox() const
     {
-        return Held([](const FormPage& page) { return page.NpcBox(); });
+        return Held(Homes().npc, [](const FormPage& page) { return page.NpcBox(); });
     }
     QPushButton* SetItemButton() const
     {
-        return Held([](const FormPage& page) { return page.SetItemButton(); });
+        return Held(Homes().setItem, [](const FormPage& page) { return page.SetItemButton(); });
     }
     void FinishGridEdit();
     // The texts of a number and of an item code's name as the window shows them; the frequent ones are

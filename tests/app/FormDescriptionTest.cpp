@@ -2,6 +2,7 @@
 // enabled state, the menu, and the three grids' configuration, each read from the live form and
 // held against a table written from the form description.
 #include "FormFixture.h"
+#include "app/FormLayout.h"
 #include "app/Utf8.h"
 #include "platform/Component.h"
 #include "savedata/NameTables.h"
@@ -154,6 +155,31 @@ TEST_F(FormDescriptionTest, EveryControlHasItsKindPlaceSizeCaptionTagAndEnabledS
         EXPECT_EQ(CaptionOf(widget), QString::fromUtf8(row.caption));
         EXPECT_EQ(TagOf(widget), row.tag);
         EXPECT_EQ(widget->isEnabled(), row.enabled);
+    }
+}
+
+// The form reaches a control of a page not built yet through the page that will hold it: the layout
+// names that page for every control it places, and for nothing else.
+TEST_F(FormDescriptionTest, TheLayoutNamesThePageOfEveryControlItPlaces)
+{
+    int placed = 0;
+    for (int page = 0; page < FormLayout::kPageCount; ++page) {
+        const auto* pageWidget = form->findChild<QWidget*>(FormLayout::PageName(page));
+        ASSERT_NE(pageWidget, nullptr);
+        for (const QWidget* control : pageWidget->findChildren<QWidget*>()) {
+            const QString name = control->objectName();
+            if (name.isEmpty() || name.startsWith(QLatin1String("qt_")))
+                continue;
+            SCOPED_TRACE(name.toStdString());
+            EXPECT_EQ(FormLayout::PageHolding(name.toStdString()), page);
+            ++placed;
+        }
+    }
+    EXPECT_EQ(placed, 83);  // every named control of the three pages
+    for (const char* name :
+         {"tab1", "pCtrl", "client", "mnuSave", "sGrid4", "txtValue0", "lblSoubi15", "btnStatus7", ""}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(FormLayout::PageHolding(name), -1);
     }
 }
 
