@@ -14,6 +14,54 @@
 #include <array>
 #include <charconv>
 
+// ---- the controls, from the page that holds each ----
+
+TStrColGrid* TFrmMain::Grid(int number) const
+{
+    const FormPage* page = Page(FormPage::ControlHomes().grids.at(static_cast<std::size_t>(number - 1)));
+    return page != nullptr ? page->Grid(number) : nullptr;
+}
+
+TplEdit* TFrmMain::Box(int number) const
+{
+    const FormPage* page = Page(FormPage::ControlHomes().boxes.at(static_cast<std::size_t>(number - 1)));
+    return page != nullptr ? page->Box(number) : nullptr;
+}
+
+TCheckListBox* TFrmMain::List(savedata::CheckList list) const
+{
+    const FormPage* page = Page(FormPage::ControlHomes().lists.at(static_cast<std::size_t>(list)));
+    return page != nullptr ? page->List(list) : nullptr;
+}
+
+QComboBox* TFrmMain::Combo(savedata::Combo combo) const
+{
+    const FormPage* page = Page(FormPage::ControlHomes().combos.at(static_cast<std::size_t>(combo)));
+    return page != nullptr ? page->Combo(combo) : nullptr;
+}
+
+QLabel* TFrmMain::SoubiLabel(int number) const
+{
+    if (number < 1 || number > savedata::kSoubiLabelCount)
+        return nullptr;
+    const FormPage* page = Page(FormPage::ControlHomes().soubiLabels[static_cast<std::size_t>(number - 1)]);
+    return page != nullptr ? page->SoubiLabel(number) : nullptr;
+}
+
+QCheckBox* TFrmMain::NpcBox() const
+{
+    const FormPage* page = Page(FormPage::ControlHomes().npc);
+    return page != nullptr ? page->NpcBox() : nullptr;
+}
+
+QPushButton* TFrmMain::SetItemButton() const
+{
+    const FormPage* page = Page(FormPage::ControlHomes().setItem);
+    return page != nullptr ? page->SetItemButton() : nullptr;
+}
+
+// ---- FieldView ----
+
 std::string TFrmMain::CellText(int grid, int col, int row) const { return ToUtf8(Grid(grid)->Cells(col, row)); }
 
 void TFrmMain::SetCellText(int grid, int col, int row, std::string_view text)

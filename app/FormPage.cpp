@@ -23,6 +23,9 @@ namespace {
 
 // The members prefix<first> .. prefix<last> that lie on `page`.
 template <typename T>
+using Family = FormPage::Family<T>;
+
+template <typename T>
 Family<T> FindFamily(const QWidget& page, const QString& prefix, int first, int last)
 {
     Family<T> family;
@@ -82,8 +85,7 @@ const std::array<FormPage::FileFamily, 3> FormPage::kFileFamilies{{
     {"btnSelClst", 1, 6, {3, 4}},
 }};
 
-FormPage::FormPage(QMainWindow& form, int index)
-    : FIndex(index), FWidget(form.findChild<QWidget*>(FormLayout::PageName(index)))
+FormPage::FormPage(QMainWindow& form, int index) : FWidget(form.findChild<QWidget*>(FormLayout::PageName(index)))
 {
     FormLayout::BuildPage(&form, index);
     const QWidget& page = *FWidget;
@@ -94,7 +96,8 @@ FormPage::FormPage(QMainWindow& form, int index)
     FCombos = FindNamed<QComboBox>(page, kComboNames);
     chkNpc = page.findChild<QCheckBox*>(ToQString(kNpcName));
     btnSetItem = page.findChild<QPushButton*>(ToQString(kSetItemName));
-    for (const Numbered<QPushButton>& button : FindFamily<QPushButton>(page, QStringLiteral("btnSelClst"), 3, 4))
+    for (const FormPage::Numbered<QPushButton>& button :
+         FindFamily<QPushButton>(page, QStringLiteral("btnSelClst"), 3, 4))
         FSpellButtons.push_back(button.control);
     for (std::size_t f = 0; f < kFileFamilies.size(); ++f) {
         const FileFamily& family = kFileFamilies[f];

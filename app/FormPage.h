@@ -19,37 +19,25 @@ class TCheckListBox;
 class TStrColGrid;
 class TplEdit;
 
-// Controls of one kind on a page, each with its number across the form (for a list or combo box,
-// its place in savedata's enumeration), in the order of the numbers.
-template <typename T>
-struct Numbered {
-    int number;
-    T* control;
-};
-template <typename T>
-using Family = std::vector<Numbered<T>>;
-
-// The member `number` of `family`; nullptr when it holds none.
-template <typename T>
-T* Find(const Family<T>& family, int number)
-{
-    for (const Numbered<T>& member : family) {
-        if (member.number == number)
-            return member.control;
-    }
-    return nullptr;
-}
-
 // One page of the main form once it is built: the controls on it that the form reaches by number
 // or name, and their empty state. The three pages differ only in which controls they hold; a page
 // not built yet has no object at all.
 class FormPage {
 public:
+    // Controls of one kind on a page, each with its number across the form (for a list or combo
+    // box, its place in savedata's enumeration), in the order of the numbers.
+    template <typename T>
+    struct Numbered {
+        int number;
+        T* control;
+    };
+    template <typename T>
+    using Family = std::vector<Numbered<T>>;
+
     // Builds page `index` (0 for the first) into its place in `form`'s frame and looks up the
     // controls it holds.
     FormPage(QMainWindow& form, int index);
 
-    int Index() const { return FIndex; }
     QWidget& Widget() const { return *FWidget; }
 
     // The controls of this page by savedata's numbers and names; nullptr for a control that lies on
@@ -108,6 +96,17 @@ public:
     static void ShowCaption(QLabel& label, const QString& caption);
 
 private:
+    // The member `number` of `family`; nullptr when it holds none.
+    template <typename T>
+    static T* Find(const Family<T>& family, int number)
+    {
+        for (const Numbered<T>& member : family) {
+            if (member.number == number)
+                return member.control;
+        }
+        return nullptr;
+    }
+
     // One step of the empty state; `which` says what it works on where one step serves several
     // controls that the form empties apart.
     struct EmptyStep {
@@ -128,7 +127,6 @@ private:
     void SelectFirstChoice(const EmptyTexts& texts, int combo) const;
     void SelectFirstEntry(const EmptyTexts& texts, int list) const;
 
-    int FIndex;
     QWidget* FWidget;
     Family<TStrColGrid> FGrids;    // sGrid<number>
     Family<TplEdit> FBoxes;        // txtValue<number>

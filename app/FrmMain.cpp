@@ -10,7 +10,6 @@
 #include "app/Utf8.h"
 #include "controls/CheckListBox.h"
 #include "controls/StrCGrid.h"
-#include "controls/plEdit.h"
 #include "platform/Application.h"
 #include "platform/Component.h"
 #include "platform/Types.h"
@@ -19,10 +18,7 @@
 
 #include <QAccessible>
 #include <QAction>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QFile>
-#include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
 #include <QPushButton>
@@ -32,7 +28,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <iterator>
 
 namespace {
 

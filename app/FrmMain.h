@@ -14,7 +14,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 class FormInputFilter;
@@ -155,53 +154,21 @@ private:
     // something else.
     void EnableFileFamilies();
 
-    // A control as the page that holds it, page number `home`, has it; nullptr while that page is not
-    // built.
-    template <typename Get>
-    auto Held(int home, Get get) const -> decltype(get(std::declval<const FormPage&>()))
+    // Page `home` if it is built; nullptr for one not built yet, and for -1.
+    const FormPage* Page(int home) const
     {
-        const FormPage* page = home >= 0 ? FPages.at(static_cast<std::size_t>(home)).get() : nullptr;
-        return page != nullptr ? get(*page) : nullptr;
+        return home >= 0 ? FPages.at(static_cast<std::size_t>(home)).get() : nullptr;
     }
-    static const FormPage::Homes& Homes() { return FormPage::ControlHomes(); }
-    // sGrid<number> and txtValue<number> (savedata's kLeadGrid .., kMasteryBox ..), and the others
-    // that the walks and handlers reach by number or name.
-    TStrColGrid* Grid(int number) const
-    {
-        return Held(Homes().grids.at(static_cast<std::size_t>(number - 1)),
-                    [number](const FormPage& page) { return page.Grid(number); });
-    }
-    TplEdit* Box(int number) const
-    {
-        return Held(Homes().boxes.at(static_cast<std::size_t>(number - 1)),
-                    [number](const FormPage& page) { return page.Box(number); });
-    }
-    TCheckListBox* List(savedata::CheckList list) const
-    {
-        return Held(Homes().lists.at(static_cast<std::size_t>(list)),
-                    [list](const FormPage& page) { return page.List(list); });
-    }
-    QComboBox* Combo(savedata::Combo combo) const
-    {
-        return Held(Homes().combos.at(static_cast<std::size_t>(combo)),
-                    [combo](const FormPage& page) { return page.Combo(combo); });
-    }
-    // nullptr for a number without a label, as for one on a page not built.
-    QLabel* SoubiLabel(int number) const
-    {
-        if (number < 1 || number > savedata::kSoubiLabelCount)
-            return nullptr;
-        return Held(Homes().soubiLabels[static_cast<std::size_t>(number - 1)],
-                    [number](const FormPage& page) { return page.SoubiLabel(number); });
-    }
-    QCheckBox* NpcBox() const
-    {
-        return Held(Homes().npc, [](const FormPage& page) { return page.NpcBox(); });
-    }
-    QPushButton* SetItemButton() const
-    {
-        return Held(Homes().setItem, [](const FormPage& page) { return page.SetItemButton(); });
-    }
+    // The controls that the walks and handlers reach by number (savedata's kLeadGrid .., kMasteryBox
+    // .. for sGrid<number>, txtValue<number>) or name, from the page that holds each; nullptr while
+    // that page is not built, and for a number without a label.
+    TStrColGrid* Grid(int number) const;
+    TplEdit* Box(int number) const;
+    TCheckListBox* List(savedata::CheckList list) const;
+    QComboBox* Combo(savedata::Combo combo) const;
+    QLabel* SoubiLabel(int number) const;
+    QCheckBox* NpcBox() const;
+    QPushButton* SetItemButton() const;
     void FinishGridEdit();
     // The texts of a number and of an item code's name as the window shows them; the frequent ones are
     // converted once and then shared by every cell, box and label that shows them.
