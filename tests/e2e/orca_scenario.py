@@ -28,10 +28,11 @@ import unicodedata
 
 import pyatspi
 
+from desktop_steps import FAILURES, check, run, wait_for, window_id, write_patterned_save
+
 EDITOR, CLI = sys.argv[1], sys.argv[2]
 STARTS = int(sys.argv[3]) if len(sys.argv) > 3 else 11
 WORK = os.environ["ORCA_WORK"]
-FAILURES = []
 
 # Orca's words, loosely: its role names come from AT-SPI's translations, its states from its own.
 CHECKED = re.compile(r"(?<!not )\bchecked\b|チェックあり|チェック済")
@@ -42,34 +43,6 @@ SPEAK_ROW = re.compile(r"Speak row|行を")
 TABLE = re.compile(r"table with|テーブル|表")
 # The window's words that only its second and third pages show: none is heard before a key.
 HIDDEN_PAGE_WORDS = ["仲間キャラ設定", "イベント設定", "貴重品アイテム", "世界状況", "キャラクター・特技設定"]
-
-
-def check(condition, message):
-    if not condition:
-        FAILURES.append(message)
-        print("FAIL: " + message, flush=True)
-    return condition
-
-
-def run(*command, **kwargs):
-    return subprocess.run(command, check=True, capture_output=True, text=True, **kwargs).stdout
-
-
-def window_id(title):
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", title], capture_output=True, text=True)
-    ids = found.stdout.split()
-    return ids[0] if ids else None
-
-
-def wait_for(condition, what, limit=30):
-    end = time.monotonic() + limit
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > end:
-            raise AssertionError("timed out waiting for " + what)
-        time.sleep(0.2)
 
 
 # ---- Orca ----
@@ -161,20 +134,11 @@ def spoken_form(text):
     return unicodedata.normalize("NFKC", text)
 
 
-# ---- the save: slot 1 holds a save; every byte carries a pattern, so values differ ----
-
-SLOT_SIZE, IMAGE_OFFSET, FILE_SIZE = 2560, 256, 8192
-SIGNATURE = bytes([0x54, 0x61, 0x6C, 0x65, 0xB0])
+# ---- the save: the patterned one, its first slot as the window writes it back ----
 
 
 def make_save(path):
-    data = bytearray((i * 7 + 3) & 0xFF for i in range(FILE_SIZE))
-    for slot in (0, 2):
-        base = IMAGE_OFFSET + slot * SLOT_SIZE
-        data[base:base + len(SIGNATURE)] = SIGNATURE
-    data[IMAGE_OFFSET + SLOT_SIZE] = 0
-    with open(path, "wb") as out:
-        out.write(data)
+    write_patterned_save(path)
     # Once through the companion program, so the slot holds what the window writes back.
     subprocess.run([CLI, "load", path, "--slot", "1", "-"], input=run(CLI, "dump", path, "--slot", "1"),
                    check=True, capture_output=True, text=True)

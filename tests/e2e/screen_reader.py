@@ -17,58 +17,13 @@ import time
 
 import pyatspi
 
+from desktop_steps import FAILURES, IMAGE_OFFSET, check, key, run, wait_for, window_id, write_patterned_save
+
 EDITOR, CLI = sys.argv[1], sys.argv[2]
 TREE_ONLY = "--tree" in sys.argv[3:]
-FAILURES = []
 
-
-def check(condition, message):
-    if not condition:
-        FAILURES.append(message)
-        print("FAIL: " + message, flush=True)
-
-
-def wait_for(condition, what, limit=30):
-    end = time.monotonic() + limit
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > end:
-            raise AssertionError("timed out waiting for " + what)
-        time.sleep(0.2)
-
-
-def run(*command):
-    return subprocess.run(command, check=True, capture_output=True, text=True).stdout
-
-
-def key(*keys):
-    run("xdotool", "key", "--delay", "60", *keys)
-    time.sleep(0.3)
-
-
-def window_id(title):
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", title], capture_output=True, text=True)
-    ids = found.stdout.split()
-    return ids[0] if ids else None
-
-
-# ---- the save: slots 1 and 3 hold a save; every byte carries a pattern, so values differ ----
-
-SLOT_SIZE, IMAGE_OFFSET, FILE_SIZE = 2560, 256, 8192
-SIGNATURE = bytes([0x54, 0x61, 0x6C, 0x65, 0xB0])
-SEAL_INDEX, SEAL_CHECKSUM = 5, 2394  # in the slot: the slot's number and the byte that completes its sum
-
-
-def make_save(path):
-    data = bytearray((i * 7 + 3) & 0xFF for i in range(FILE_SIZE))
-    for slot in (0, 2):
-        base = IMAGE_OFFSET + slot * SLOT_SIZE
-        data[base:base + len(SIGNATURE)] = SIGNATURE
-    data[IMAGE_OFFSET + SLOT_SIZE] = 0  # slot 2 holds no save
-    with open(path, "wb") as out:
-        out.write(data)
+# In a slot of the patterned save: the slot's number and the byte that completes its sum.
+SEAL_INDEX, SEAL_CHECKSUM = 5, 2394
 
 
 # ---- the accessible tree ----
@@ -215,7 +170,7 @@ def read_grids(frame, dump):
 def main():
     work = tempfile.mkdtemp(prefix="screen-reader-")
     save = os.path.join(work, "save.srm")
-    make_save(save)
+    write_patterned_save(save)
     # Once through the companion program as the window saves it, so the slot holds what a save from
     # the window writes back unchanged (the spell flags as 0 and 1): the window's own save then
     # changes nothing but what is edited.
