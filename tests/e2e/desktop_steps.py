@@ -1,8 +1,10 @@
 """What both screen-reader scenarios do on the desktop: run a program, press keys, find a window by its
-title, wait, note a failed check, and write the patterned save they open."""
+title or its accessible frame, wait, note a failed check, and write the patterned save they open."""
 
 import subprocess
 import time
+
+import pyatspi
 
 FAILURES = []
 
@@ -30,6 +32,18 @@ def window_id(title):
     found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", title], capture_output=True, text=True)
     ids = found.stdout.split()
     return ids[0] if ids else None
+
+
+def editor_frame():
+    """The editor's main window in the accessible tree, or None."""
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is None:
+            continue
+        for i in range(app.childCount):
+            frame = app.getChildAtIndex(i)
+            if frame is not None and frame.getRole() == pyatspi.ROLE_FRAME and "ソルメリカ" in (frame.name or ""):
+                return frame
+    return None
 
 
 def wait_for(condition, what, limit=30):

@@ -28,7 +28,7 @@ import unicodedata
 
 import pyatspi
 
-from desktop_steps import FAILURES, check, run, wait_for, window_id, write_patterned_save
+from desktop_steps import FAILURES, check, editor_frame, run, wait_for, window_id, write_patterned_save
 
 EDITOR, CLI = sys.argv[1], sys.argv[2]
 STARTS = int(sys.argv[3]) if len(sys.argv) > 3 else 11
@@ -145,17 +145,6 @@ def make_save(path):
 
 
 # ---- the accessible tree, for the values Orca should say ----
-
-def editor_frame():
-    for app in pyatspi.Registry.getDesktop(0):
-        if app is None:
-            continue
-        for i in range(app.childCount):
-            frame = app.getChildAtIndex(i)
-            if frame is not None and frame.getRole() == pyatspi.ROLE_FRAME and "ソルメリカ" in (frame.name or ""):
-                return frame
-    return None
-
 
 def find(node, role, name):
     if node.getRole() == role and node.name == name:

@@ -17,7 +17,8 @@ import time
 
 import pyatspi
 
-from desktop_steps import FAILURES, IMAGE_OFFSET, check, key, run, wait_for, window_id, write_patterned_save
+from desktop_steps import (FAILURES, IMAGE_OFFSET, check, editor_frame, key, run, wait_for, window_id,
+                           write_patterned_save)
 
 EDITOR, CLI = sys.argv[1], sys.argv[2]
 TREE_ONLY = "--tree" in sys.argv[3:]
@@ -42,18 +43,6 @@ def find(root, role, name=None):
     for node in descendants(root):
         if node.getRole() == role and (name is None or node.name == name):
             return node
-    return None
-
-
-def editor_frame():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for app in desktop:
-        if app is None:
-            continue
-        for i in range(app.childCount):
-            frame = app.getChildAtIndex(i)
-            if frame is not None and frame.getRole() == pyatspi.ROLE_FRAME and "ソルメリカ" in (frame.name or ""):
-                return frame
     return None
 
 
