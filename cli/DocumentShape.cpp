@@ -32,29 +32,9 @@ constexpr Node Array(std::string_view key, std::string_view meaning, Names names
 {
     return {.key = key, .type = J::Array, .meaning = meaning, .names = names, .count = count, .entries = entries};
 }
-// A cell of the party record's grid (the lead's or the companion's), or of `grid`.
-constexpr Node Cell(std::string_view key, int row, std::string_view meaning = {}, int grid = 0,
-                    int column = savedata::kValueColumn)
-{
-    return {.key = key,
-            .type = J::Number,
-            .holds = Holds::Cell,
-            .meaning = meaning,
-            .number = grid,
-            .column = column,
-            .row = row};
-}
-constexpr Node Box(std::string_view key, int box, std::string_view meaning = {})
-{
-    return {.key = key, .type = J::Number, .holds = Holds::Box, .meaning = meaning, .number = box};
-}
 constexpr Node Leaf(std::string_view key, JsonType type, Holds holds, std::string_view meaning, int number = 0)
 {
     return {.key = key, .type = type, .holds = holds, .meaning = meaning, .number = number};
-}
-constexpr Node Flag(std::string_view key, CheckList list, std::string_view meaning)
-{
-    return {.key = key, .type = J::Boolean, .holds = Holds::Flag, .meaning = meaning, .list = list};
 }
 constexpr Node Choice(std::string_view key, Combo combo, Names names, std::span<const Node> members,
                       std::string_view meaning)
@@ -66,17 +46,6 @@ constexpr Node Choice(std::string_view key, Combo combo, Names names, std::span<
             .members = members,
             .combo = combo,
             .names = names};
-}
-// The name of the item whose code is beside it: in the party record's lblSoubi labels, or in a cell.
-constexpr Node CodeName(std::string_view meaning, int grid = 0, int column = 0, int row = 0)
-{
-    return {.key = "name",
-            .type = J::String,
-            .holds = Holds::CodeName,
-            .meaning = meaning,
-            .number = grid,
-            .column = column,
-            .row = row};
 }
 
 // --- The document's objects and arrays, by the place a FieldGroup's `in` names, with the members that
@@ -207,21 +176,34 @@ Draft ContainerOf(const Frame& frame)
 Node LeafOf(const Control& control, const savedata::DocumentValue& value, const std::string& place)
 {
     using Kind = Control::Kind;
+    Node leaf{.key = value.key, .type = J::Number, .meaning = value.meaning, .number = control.number};
     switch (control.kind) {
-    case Kind::Cell: {
-        if (control.number == savedata::kInventoryGrid && control.column == savedata::kNameColumn)
-            return CodeName(value.meaning, control.number, control.column, control.row);
-        // The party record's grid is the one of the object around it.
-        const bool party = control.number == savedata::kLeadGrid || control.number == savedata::kCompanionGrid;
-        return Cell(value.key, control.row, value.meaning, party ? 0 : control.number, control.column);
-    }
-    case Kind::Box:
-        if (control.number == savedata::kMasteryBox)
-            return Leaf(value.key, J::Number, Holds::Mastery, value.meaning, control.number);
-        return Box(value.key, control.number, value.meaning);
-    case Kind::Item: return Flag(value.key, static_cast<CheckList>(control.number), value.meaning);
-    case Kind::Npc: return Leaf(value.key, J::Boolean, Holds::Npc, value.meaning);
-    case Kind::Label: return CodeName(value.meaning);
+    case Kind::Cell:
+        leaf.holds = Holds::Cell;
+        leaf.column = control.column;
+        leaf.row = control.row;
+        if (control.number == savedata::kInventoryGrid && control.column == savedata::kNameColumn) {
+            // The name of the item whose code is in the cell beside it.
+            leaf.type = J::String;
+            leaf.holds = Holds::CodeName;
+        } else if (control.number == savedata::kLeadGrid || control.number == savedata::kCompanionGrid) {
+            leaf.number = 0;  // the grid of the party record around it
+        }
+        return leaf;
+    case Kind::Box: leaf.holds = control.number == savedata::kMasteryBox ? Holds::Mastery : Holds::Box; return leaf;
+    case Kind::Item:
+        leaf.type = J::Boolean;
+        leaf.holds = Holds::Flag;
+        leaf.list = static_cast<CheckList>(control.number);
+        leaf.number = 0;
+        return leaf;
+    case Kind::Npc:
+        leaf.type = J::Boolean;
+        leaf.holds = Holds::Npc;
+        return leaf;
+    case Kind::Label:
+        // The name of the item whose code the party record's cell holds: in its lblSoubi label.
+        return {.key = value.key, .type = J::String, .holds = Holds::CodeName, .meaning = value.meaning};
     case Kind::Combo: return FrameAt(place + "/" + std::string(value.key)).node;
     }
     throw std::logic_error("a control the document cannot hold");

@@ -8,6 +8,26 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
+// The arguments with `file` for each FILE.
+std::vector<std::string> WithFile(const std::vector<std::string>& args, const std::string& file)
+{
+    std::vector<std::string> with;
+    for (const std::string& a : args)
+        with.push_back(a == "FILE" ? file : a);
+    return with;
+}
+
+// Each of `parts` is in `printed`, in this order.
+void ExpectInOrder(const std::string& printed, const std::vector<std::string>& parts)
+{
+    std::size_t at = 0;
+    for (const std::string& part : parts) {
+        const auto found = printed.find(part, at);
+        EXPECT_NE(found, std::string::npos) << "\"" << part << "\" in: " << printed;
+        at = found == std::string::npos ? at : found + part.size();
+    }
+}
+
 struct Usage {
     const char* name;
     std::vector<std::string> args;
@@ -22,17 +42,9 @@ TEST_P(UsageErrorTest, NamesWhatWasTypedAndWhereToReadOn)
 {
     const Bytes bytes = SaveBytes({1});
     const std::string file = Write("x.srm", bytes);
-    std::vector<std::string> args;
-    for (const std::string& a : GetParam().args)
-        args.push_back(a == "FILE" ? file : a);
-    EXPECT_EQ(Run(args), kError);
+    EXPECT_EQ(Run(WithFile(GetParam().args, file)), kError);
     EXPECT_THAT(err, StartsWith("solmerica-save: "));
-    std::size_t at = 0;
-    for (const std::string& part : GetParam().says) {
-        const auto found = err.find(part, at);
-        EXPECT_NE(found, std::string::npos) << "\"" << part << "\" in: " << err;
-        at = found == std::string::npos ? at : found + part.size();
-    }
+    ExpectInOrder(err, GetParam().says);
     EXPECT_EQ(out, "");
     EXPECT_EQ(Read(file), bytes);
 }
@@ -67,18 +79,10 @@ TEST_P(CommandLineShapeTest, IsRefusedOrAnsweredAsTyped)
 {
     const Bytes bytes = SaveBytes({1});
     const std::string file = Write("x.srm", bytes);
-    std::vector<std::string> args;
-    for (const std::string& a : GetParam().args)
-        args.push_back(a == "FILE" ? file : a);
-    EXPECT_EQ(Run(args), GetParam().status);
+    EXPECT_EQ(Run(WithFile(GetParam().args, file)), GetParam().status);
     const std::string& printed = GetParam().status == kSuccess ? out : err;
     EXPECT_EQ((GetParam().status == kSuccess ? err : out), "");
-    std::size_t at = 0;
-    for (const std::string& part : GetParam().says) {
-        const auto found = printed.find(part, at);
-        EXPECT_NE(found, std::string::npos) << "\"" << part << "\" in: " << printed;
-        at = found == std::string::npos ? at : found + part.size();
-    }
+    ExpectInOrder(printed, GetParam().says);
     EXPECT_EQ(Read(file), bytes);
 }
 
