@@ -96,9 +96,9 @@ struct DocumentValue {
 };
 
 // A row: `count` fields of one width side by side. `in` is the document's object or array around its
-// values, as a pattern ("[]" for an array's entries, "" for a field the document does not hold). In
-// an array each field is an entry, and the values are those of the first; in an object the fields
-// hold one value each, in order.
+// values, as a pattern ("[]" for an array's entries, "" for a field the document does not hold). The
+// values are those of the row's first field, which the array's later entries repeat; only a group in
+// an object gives each of its fields a value of its own, in order (the four weapon ranges).
 struct FieldGroup {
     std::string_view name;
     int offset;  // in the slot; for the companion walk, in the party record
