@@ -233,16 +233,11 @@ void Add(Draft& root, const savedata::FieldGroup& row)
             place += "[]";
         start = end + 1;
     }
-    // In an object each field of the row holds one value; in an array each field is an entry.
-    const bool entries = row.in.ends_with("[]");
     for (std::size_t k = 0; k < row.values.size(); ++k) {
         const savedata::DocumentValue& value = row.values[k];
         if (value.key.empty() || at->Member(value.key) != nullptr)
             continue;
-        const int field = !entries && row.count > 1 ? static_cast<int>(k) : 0;
-        const std::vector<Control> controls = savedata::ControlsOf(row, field);
-        at->members.push_back(
-            Draft{LeafOf(controls.at(static_cast<std::size_t>(value.control)), value, place), false, {}});
+        at->members.push_back(Draft{LeafOf(savedata::ControlOfValue(row, k), value, place), false, {}});
     }
 }
 

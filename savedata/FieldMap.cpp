@@ -764,6 +764,13 @@ std::vector<Control> ControlsOf(const FieldGroup& row, int field)
     return ShownOnce(&f);
 }
 
+Control ControlOfValue(const FieldGroup& row, std::size_t value)
+{
+    const bool entries = row.in.ends_with("[]");
+    const int field = !entries && row.count > 1 ? static_cast<int>(value) : 0;
+    return ControlsOf(row, field).at(static_cast<std::size_t>(row.values.at(value).control));
+}
+
 namespace {
 
 // Every control of a list of walk rows, in the walk's order, from `start`.

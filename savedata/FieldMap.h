@@ -55,6 +55,9 @@ inline constexpr int kLongestSpellList = 3;
 std::vector<Control> ControlsOf(int offset, int width);
 // The same for field `field` of a row of kFieldTable (its first by default), wherever its walk puts it.
 std::vector<Control> ControlsOf(const FieldGroup& row, int field = 0);
+// The control that holds value `value` of a row: one of its first field's controls, or, for a group
+// in an object, the control of the group's field `value`.
+Control ControlOfValue(const FieldGroup& row, std::size_t value);
 
 // Where a control comes in the order in which the load sequence shows the slot: the first
 // selection's controls (the common walk, then the mastery box) in the order of the walk, then the

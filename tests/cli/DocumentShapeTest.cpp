@@ -20,13 +20,11 @@ TEST(DocumentShapeTest, EveryValueOfTheFieldTableIsTheLeafOfItsControl)
 
     std::map<std::string, Control> named;
     for (const savedata::FieldGroup& row : savedata::kFieldTable) {
-        const bool entries = row.in.ends_with("[]");
         for (std::size_t k = 0; k < row.values.size(); ++k) {
             const savedata::DocumentValue& value = row.values[k];
             if (value.key.empty())
                 continue;
-            const int field = !entries && row.count > 1 ? static_cast<int>(k) : 0;
-            const Control shown = savedata::ControlsOf(row, field).at(static_cast<std::size_t>(value.control));
+            const Control shown = savedata::ControlOfValue(row, k);
             const std::string pattern = std::string(row.in) + "/" + std::string(value.key);
             SCOPED_TRACE(std::string(row.name) + " " + pattern);
             const auto leaf = leaves.find(pattern);
